@@ -129,7 +129,8 @@ std::string formatJsonNumber(double value)
     std::string out = value < 0 ? "-" : "";
     // Shortest round-trip digits in scientific form: d[.ddd]e±XX.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     const std::string scientific(buffer, result.ptr);
     const auto e = scientific.find('e');
     std::string digits = scientific.substr(0, e);

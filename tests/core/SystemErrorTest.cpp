@@ -1,8 +1,7 @@
 #include "wycenix/core/SystemError.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 
 TEST(SystemError, OsMessageFollowedByCode)
 {

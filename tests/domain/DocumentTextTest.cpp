@@ -1,7 +1,6 @@
 #include "wycenix/domain/DocumentText.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using wycenix::formatJsonNumber;
