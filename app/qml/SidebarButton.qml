@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Wycenix
+
+// A small square button of the sidebar with a tooltip.
+AbstractButton {
+    id: button
+
+    property string tip
+
+    implicitWidth: 34
+    implicitHeight: 34
+    hoverEnabled: true
+
+    ToolTip.visible: hovered && tip !== ""
+    ToolTip.text: tip
+    ToolTip.delay: 400
+
+    contentItem: Text {
+        text: button.text
+        color: Theme.textMuted
+        font.pixelSize: 16
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+    }
+    background: Rectangle {
+        radius: 8
+        color: button.hovered ? Theme.hover : "transparent"
+        border.color: Theme.border
+        border.width: 1
+    }
+}
