@@ -30,6 +30,8 @@ void AppContext::chooseWorkspace()
 void AppContext::start()
 {
     m_shell.setWorkspacePath(m_options.workspaceOverride);
+    if (m_options.expandedSidebar)
+        m_shell.toggleSidebar();
     m_started = true;
     emit startedChanged();
 }

@@ -28,6 +28,7 @@ public:
     struct Options {
         QString workspaceOverride; // this run's workspace; the remembered one stays as it is
         QString themeOverride;     // "dark" or "light" for this run, nothing stored
+        bool expandedSidebar = false;
     };
 
     AppContext(PlatformServices& platform, Options options, QObject* parent = nullptr);

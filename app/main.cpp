@@ -51,7 +51,10 @@ int main(int argc, char* argv[])
                                    QStringLiteral("light|dark"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Rozmiar okna, np. 1400x900."),
                                   QStringLiteral("WxH"));
-    parser.addOptions({quitAfterStart, workspace, screenshot, theme, size});
+    const QCommandLineOption expanded(
+        QStringLiteral("expanded-sidebar"),
+        QStringLiteral("Zaczyna z rozwiniętym paskiem bocznym (zrzuty ekranu)."));
+    parser.addOptions({quitAfterStart, workspace, screenshot, theme, size, expanded});
     parser.addPositionalArgument(QStringLiteral("FILE.png"),
                                  QStringLiteral("Plik zrzutu ekranu (z --screenshot)."));
     parser.process(app);
@@ -81,6 +84,7 @@ int main(int argc, char* argv[])
     if (parser.isSet(workspace))
         options.workspaceOverride = QDir(parser.value(workspace)).absolutePath();
     options.themeOverride = themeName;
+    options.expandedSidebar = parser.isSet(expanded);
     wycenix::AppContext context(*platform, options);
 
     QQmlApplicationEngine engine;

@@ -14,7 +14,7 @@ packages=(
     libocct-ocaf-dev libocct-data-exchange-dev libtbb-dev
     libqpdf-dev libcurl4-openssl-dev libsodium-dev libqrencode-dev nlohmann-json3-dev libicu-dev
     libgtest-dev libgmock-dev
-    fonts-dejavu-core xvfb xauth libgl1-mesa-dri poppler-utils qpdf libzxing-dev python3
+    fonts-dejavu-core fonts-inter fonts-noto-color-emoji xvfb xauth libgl1-mesa-dri poppler-utils qpdf libzxing-dev python3
 )
 
 missing=()

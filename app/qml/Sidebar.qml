@@ -90,13 +90,26 @@ Rectangle {
 
         Item { Layout.fillHeight: true }
 
-        NavEntry {
+        RowLayout {
             Layout.fillWidth: true
-            label: "Ustawienia"
-            iconName: "settings"
-            iconsOnly: sidebar.iconsOnly
-            active: sidebar.app.shell.settingsActive
-            onClicked: sidebar.app.shell.goSettings()
+            spacing: 6
+
+            NavEntry {
+                Layout.fillWidth: true
+                label: "Ustawienia"
+                iconName: "settings"
+                iconsOnly: sidebar.iconsOnly
+                active: sidebar.app.shell.settingsActive
+                onClicked: sidebar.app.shell.goSettings()
+            }
+
+            SidebarButton {
+                visible: !sidebar.iconsOnly
+                text: Theme.dark ? "☀️" : "🌙"
+                emoji: true
+                tip: "Motyw"
+                onClicked: sidebar.app.toggleTheme()
+            }
         }
 
         WorkspaceIndicator {
@@ -104,14 +117,6 @@ Rectangle {
             Layout.topMargin: 6
             app: sidebar.app
             iconsOnly: sidebar.iconsOnly
-        }
-
-        SidebarButton {
-            visible: !sidebar.iconsOnly
-            Layout.topMargin: 4
-            text: Theme.dark ? "☀️" : "🌙"
-            tip: "Motyw"
-            onClicked: sidebar.app.toggleTheme()
         }
     }
 }

@@ -7,6 +7,7 @@ AbstractButton {
     id: button
 
     property string tip
+    property bool emoji: false
 
     implicitWidth: 34
     implicitHeight: 34
@@ -19,7 +20,8 @@ AbstractButton {
     contentItem: Text {
         text: button.text
         color: Theme.textMuted
-        font.pixelSize: 16
+        font.pixelSize: button.emoji ? 15 : 16
+        font.family: button.emoji ? "Noto Color Emoji" : Theme.fontFamily
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
