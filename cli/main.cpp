@@ -1,12 +1,26 @@
-#include <cstdio>
+#include "Invoke.h"
+#include "Usage.h"
+
+#include <iostream>
+#include <span>
 #include <string_view>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fputs("Użycie: wycenix-cli invoke <polecenie> [<argumenty-json>]\n", stderr);
+    using namespace wycenix::cli;
+    const std::span<char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+    if (arguments.empty()) {
+        printUsage(std::cerr);
         return 2;
     }
-    std::fprintf(stderr, "Nieznane polecenie: %s\n", argv[1]);
+    const std::string_view verb = arguments[0];
+    if (verb == "--help" || verb == "-h") {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (verb == "invoke")
+        return runInvoke(arguments.subspan(1));
+    std::cerr << "Nieznana komenda: " << verb << "\n\n";
+    printUsage(std::cerr);
     return 2;
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "wycenix/core/Result.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace wycenix {
+
+// Replaces the document `target` with `contents` so that every reader, on this or another
+// workstation, sees the old or the new document whole. Each writer writes its own temporary file
+// beside the target ("<name>.<unique>.tmp"), flushes it to disk and renames it over the target;
+// the later rename wins. A failure leaves the previous document as it was and removes the
+// temporary file. The failure is the system error text.
+Result<void> replaceFileAtomically(const std::filesystem::path& target, std::string_view contents);
+
+} // namespace wycenix

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "wycenix/core/CommandArguments.h"
+#include "wycenix/core/CoreContext.h"
+#include "wycenix/core/Json.h"
+#include "wycenix/core/Result.h"
+#include "wycenix/core/ThreadPool.h"
+
+#include <functional>
+#include <future>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace wycenix {
+
+// A command's typed result as the JSON result the caller receives (nothing becomes null).
+template <class T> Result<Json> toJsonResult(Result<T> result)
+{
+    if (!result)
+        return Error{result.error()};
+    return Json(std::move(result).value());
+}
+
+template <class T> Result<Json> toJsonResult(Result<std::optional<T>> result)
+{
+    if (!result)
+        return Error{result.error()};
+    auto value = std::move(result).value();
+    return value ? Json(std::move(*value)) : Json(nullptr);
+}
+
+inline Result<Json> toJsonResult(Result<void> result)
+{
+    if (!result)
+        return Error{result.error()};
+    return Json(nullptr);
+}
+
+// The named commands of the core: a command name (compared exactly) and one JSON object of
+// arguments in, the JSON result or one error text out. Each group of commands registers itself
+// (registerCoreCommands); a command declares its arguments once, and they are all read before
+// the command runs, so a missing or mistyped argument fails with nothing touched.
+class CommandTable {
+public:
+    explicit CommandTable(CoreContext context, std::size_t workerThreads = 4);
+    CommandTable(const CommandTable&) = delete;
+    CommandTable& operator=(const CommandTable&) = delete;
+
+    const CoreContext& context() const { return m_context; }
+
+    // Registers `name`: `function` receives the values of `arguments` in their order and returns
+    // a Result of anything that converts to JSON.
+    //   table.add("read_drawing", readDrawing, args::Text{"workspace"}, args::Text{"folder"}, ...);
+    template <class Function, class... Arguments>
+    void add(std::string name, Function function, Arguments... arguments);
+
+    bool has(std::string_view name) const;
+
+    // Runs the command on the calling thread.
+    Result<Json> invoke(std::string_view name, const Json& arguments) const;
+
+    // Runs the command as a task on the table's worker threads (network commands).
+    std::future<Result<Json>> invokeAsync(std::string name, Json arguments) const;
+    void invokeAsync(std::string name, Json arguments, std::function<void(Result<Json>)> done) const;
+
+private:
+    using Handler = std::function<Result<Json>(const Json& arguments)>;
+
+    template <class Argument>
+    static typename Argument::Value readArgument(std::string_view command, const Json& arguments,
+                                                 const Argument& argument, std::optional<Error>& problem);
+
+    CoreContext m_context;
+    std::map<std::string, Handler, std::less<>> m_commands;
+    mutable ThreadPool m_pool; // last: joined before the commands go away
+};
+
+template <class Argument>
+typename Argument::Value CommandTable::readArgument(std::string_view command, const Json& arguments,
+                                                    const Argument& argument, std::optional<Error>& problem)
+{
+    if (problem)
+        return {};
+    auto read = argument.read(arguments);
+    if (!read) {
+        problem = Error{"Niepoprawny argument `" + std::string(argument.key) + "` polecenia `" +
+                        std::string(command) + "`: " + read.error()};
+        return {};
+    }
+    return std::move(read).value();
+}
+
+template <class Function, class... Arguments>
+void CommandTable::add(std::string name, Function function, Arguments... arguments)
+{
+    m_commands.insert_or_assign(
+        name, [name, function = std::move(function), arguments...](const Json& given) {
+            std::optional<Error> problem;
+            // A braced list reads the arguments in their declared order; the first problem stops the rest.
+            std::tuple<typename Arguments::Value...> values{readArgument(name, given, arguments, problem)...};
+            if (problem)
+                return Result<Json>(std::move(*problem));
+            return toJsonResult(std::apply(function, std::move(values)));
+        });
+}
+
+} // namespace wycenix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "wycenix/core/CommandTable.h"
+
+namespace wycenix {
+
+// Each group of commands registers itself into the table from its own file.
+
+// init_workspace, get_workspace_path, set_workspace_path, read_collection, write_collection.
+void registerWorkspaceCommands(CommandTable& table);
+// Offer and production folders, drawing files, open_folder.
+void registerFolderCommands(CommandTable& table);
+
+// Every command of the core.
+void registerCoreCommands(CommandTable& table);
+
+} // namespace wycenix

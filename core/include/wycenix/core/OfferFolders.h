@@ -1,0 +1,37 @@
+#pragma once
+
+#include "wycenix/core/Json.h"
+#include "wycenix/core/Result.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wycenix {
+
+// One folder per offer directly in the workspace, holding `oferta.json` and the drawing files.
+// Folders are relative to the workspace (see ConfinedPath.h).
+
+inline constexpr const char* kOfferDocument = "oferta.json";
+
+struct OfferFolderEntry {
+    std::string folder;
+    std::optional<std::string> json; // the text of oferta.json; null when missing, unreadable or not UTF-8
+    std::vector<std::string> pdfs;   // the drawing-file list (PDF and STEP alike)
+};
+void to_json(Json& out, const OfferFolderEntry& entry);
+
+// Every subfolder of the workspace except "_production", in listing order; a missing workspace
+// has none.
+Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace);
+Result<void> createOfferFolder(const std::string& workspace, const std::string& folder);
+// Creates the folder when needed and replaces oferta.json atomically.
+Result<void> saveOffer(const std::string& workspace, const std::string& folder, const std::string& contents);
+// Deletes the folder with everything in it; a missing folder is fine.
+Result<void> deleteOfferFolder(const std::string& workspace, const std::string& folder);
+// Copies the drawing files (nothing else) of one offer folder into another, replacing files of
+// the same names; a missing source copies nothing.
+Result<void> copyOfferDrawings(const std::string& workspace, const std::string& srcFolder,
+                               const std::string& dstFolder);
+
+} // namespace wycenix

@@ -1,0 +1,56 @@
+#include "wycenix/core/AtomicReplace.h"
+
+#include "FileDescriptor.h"
+#include "wycenix/core/SystemError.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+namespace wycenix {
+namespace {
+
+// Unique among processes (pid), threads (counter) and workstations sharing the folder (random).
+std::string uniqueSuffix()
+{
+    static std::atomic<unsigned long> counter{0};
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld-%lu-%016llx", static_cast<long>(::getpid()), ++counter,
+                  static_cast<unsigned long long>(random()));
+    return text;
+}
+
+Result<void> writeDurably(const FileDescriptor& file, std::string_view contents)
+{
+    if (auto written = file.writeAll(contents); !written)
+        return written;
+    return file.sync();
+}
+
+} // namespace
+
+Result<void> replaceFileAtomically(const std::filesystem::path& target, std::string_view contents)
+{
+    std::filesystem::path temporary = target;
+    temporary += "." + uniqueSuffix() + ".tmp";
+
+    auto file = FileDescriptor::open(temporary, O_WRONLY | O_CREAT | O_EXCL);
+    if (!file)
+        return Error{file.error()};
+    Result<void> written = writeDurably(file.value(), contents);
+    if (written)
+        written = file.value().close();
+    if (written && std::rename(temporary.c_str(), target.c_str()) != 0)
+        written = Error{systemErrorText(errno)};
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return written;
+    }
+    syncFolder(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
+    return {};
+}
+
+} // namespace wycenix

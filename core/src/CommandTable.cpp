@@ -1,0 +1,42 @@
+#include "wycenix/core/CommandTable.h"
+
+#include <memory>
+
+namespace wycenix {
+
+CommandTable::CommandTable(CoreContext context, std::size_t workerThreads)
+    : m_context(std::move(context)), m_pool(workerThreads)
+{}
+
+bool CommandTable::has(std::string_view name) const
+{
+    return m_commands.find(name) != m_commands.end();
+}
+
+Result<Json> CommandTable::invoke(std::string_view name, const Json& arguments) const
+{
+    const auto command = m_commands.find(name);
+    if (command == m_commands.end())
+        return Error{"Nieznane polecenie: `" + std::string(name) + "`"};
+    if (!arguments.is_object())
+        return Error{"Niepoprawne argumenty polecenia `" + std::string(name) + "`: oczekiwano obiektu JSON"};
+    return command->second(arguments);
+}
+
+void CommandTable::invokeAsync(std::string name, Json arguments, std::function<void(Result<Json>)> done) const
+{
+    m_pool.post([this, name = std::move(name), arguments = std::move(arguments), done = std::move(done)] {
+        done(invoke(name, arguments));
+    });
+}
+
+std::future<Result<Json>> CommandTable::invokeAsync(std::string name, Json arguments) const
+{
+    auto promise = std::make_shared<std::promise<Result<Json>>>();
+    auto future = promise->get_future();
+    invokeAsync(std::move(name), std::move(arguments),
+                [promise](Result<Json> result) { promise->set_value(std::move(result)); });
+    return future;
+}
+
+} // namespace wycenix

@@ -1,0 +1,11 @@
+#include "wycenix/core/CoreCommands.h"
+
+namespace wycenix {
+
+void registerCoreCommands(CommandTable& table)
+{
+    registerWorkspaceCommands(table);
+    registerFolderCommands(table);
+}
+
+} // namespace wycenix

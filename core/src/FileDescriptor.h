@@ -1,0 +1,41 @@
+#pragma once
+
+#include "wycenix/core/Result.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace wycenix {
+
+// An open file of the operating system, closed when it goes out of scope.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    // open(2) with `flags`; the errno of a failure as the system error text.
+    static Result<FileDescriptor> open(const std::filesystem::path& path, int flags, int mode = 0666);
+
+    int get() const { return m_fd; }
+    int release();
+    // Closes now, reporting a failed close (delayed write errors surface here on some shares).
+    Result<void> close();
+
+    Result<void> writeAll(std::string_view bytes) const;
+    Result<std::string> readAll() const;
+    Result<void> sync() const;
+
+private:
+    int m_fd = -1;
+};
+
+// Makes a finished rename in `folder` durable.
+void syncFolder(const std::filesystem::path& folder);
+
+} // namespace wycenix

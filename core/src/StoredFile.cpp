@@ -1,0 +1,51 @@
+#include "StoredFile.h"
+
+#include "wycenix/core/SystemError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace wycenix {
+namespace {
+
+constexpr int kMaxCandidates = 1000;
+
+Result<FileDescriptor> createExclusively(const std::filesystem::path& path)
+{
+    return FileDescriptor::open(path, O_WRONLY | O_CREAT | O_EXCL);
+}
+
+bool isTaken(const Result<FileDescriptor>& created)
+{
+    return !created && created.error() == systemErrorText(EEXIST);
+}
+
+} // namespace
+
+Result<std::string> storeNewFile(const std::filesystem::path& folder, const std::string& name,
+                                 std::int64_t nowMs,
+                                 const std::function<Result<void>(const FileDescriptor&)>& fill)
+{
+    std::string storedName = name;
+    auto created = createExclusively(folder / storedName);
+    const std::int64_t firstStamp = std::max<std::int64_t>(nowMs, 0);
+    for (int attempt = 0; isTaken(created) && attempt < kMaxCandidates; ++attempt) {
+        storedName = std::to_string(firstStamp + attempt) + "_" + name;
+        created = createExclusively(folder / storedName);
+    }
+    if (!created)
+        return Error{created.error()};
+
+    Result<void> filled = fill(created.value());
+    if (filled)
+        filled = created.value().close();
+    if (!filled) {
+        ::unlink((folder / storedName).c_str());
+        return Error{filled.error()};
+    }
+    return storedName;
+}
+
+} // namespace wycenix
