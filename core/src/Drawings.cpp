@@ -32,6 +32,10 @@ std::string asciiLowerCase(std::string_view text)
 // for an empty path, a drive or share root, or a path ending in "..".
 std::optional<std::string> fileNameOf(std::string_view sourcePath)
 {
+    // "\\server\share" names a share: those two pieces belong to the root, not to the file.
+    const bool isSharePath = sourcePath.size() >= 2 && sourcePath.find_first_of("/\\") == 0 &&
+                             sourcePath.find_first_of("/\\", 1) == 1;
+    int rootPiecesLeft = isSharePath ? 2 : 0;
     std::string_view last;
     std::size_t start = 0;
     while (start <= sourcePath.size()) {
@@ -39,8 +43,12 @@ std::optional<std::string> fileNameOf(std::string_view sourcePath)
         if (end == std::string_view::npos)
             end = sourcePath.size();
         const std::string_view piece = sourcePath.substr(start, end - start);
-        if (!piece.empty() && piece != ".")
-            last = piece;
+        if (!piece.empty() && piece != ".") {
+            if (rootPiecesLeft > 0)
+                --rootPiecesLeft;
+            else
+                last = piece;
+        }
         start = end + 1;
     }
     if (last.empty() || last == ".." || last.find(':') != std::string_view::npos)

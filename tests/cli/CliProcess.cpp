@@ -1,0 +1,55 @@
+#include "CliProcess.h"
+
+#include "../core/TemporaryFolder.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace wycenix::test {
+namespace {
+
+int spawnCli(const std::vector<std::string>& arguments, const std::filesystem::path& input,
+             const std::filesystem::path& out, const std::filesystem::path& err)
+{
+    std::vector<std::string> argv{WYCENIX_CLI_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int failure = posix_spawn(&child, WYCENIX_CLI_PATH, &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0)
+        throw std::runtime_error("cannot start wycenix-cli");
+    return child;
+}
+
+} // namespace
+
+CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesystem::path& input)
+{
+    TemporaryFolder outputs;
+    const int child = spawnCli(arguments, input, outputs.path() / "out", outputs.path() / "err");
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputs.path() / "out"),
+            readFile(outputs.path() / "err")};
+}
+
+int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input)
+{
+    return spawnCli(arguments, input, "/dev/null", "/dev/null");
+}
+
+} // namespace wycenix::test

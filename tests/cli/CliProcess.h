@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wycenix::test {
+
+struct CliOutcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built wycenix-cli with `arguments` (and `input` as its standard input, when given)
+// and waits for it.
+CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesystem::path& input = {});
+
+// Starts wycenix-cli without waiting; its output is discarded. Answers the process id.
+int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input);
+
+} // namespace wycenix::test
