@@ -145,11 +145,11 @@ Result<std::string> importDrawing(const std::string& workspace, const std::strin
 Result<std::string> writeDrawing(const std::string& workspace, const std::string& folder,
                                  const std::string& name, const std::string& base64Data, std::int64_t nowMs)
 {
+    if (auto file = fileInFolder(workspace, folder, name); !file)
+        return Error{file.error()};
     auto target = createdFolder(workspace, folder);
     if (!target)
         return Error{target.error()};
-    if (!confinedName(target.value(), name))
-        return Error{std::string(kInvalidFilePath)};
     auto bytes = decodeBase64(base64Data);
     if (!bytes)
         return Error{bytes.error()};

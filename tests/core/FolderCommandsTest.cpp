@@ -227,7 +227,7 @@ TEST_F(FolderCommandsTest, OpenFolderOfMissingPathFailsNamingIt)
 TEST_F(FolderCommandsTest, NamesOutsideTheirFolderAreRefusedBeforeAnythingIsTouched)
 {
     const Json valid = {{"workspace", workspace.string()},
-                        {"folder", "OF-1"},
+                        {"folder", "OF-2"},
                         {"name", "a.pdf"},
                         {"filename", "a.pdf"},
                         {"srcFolder", "OF-1"},
