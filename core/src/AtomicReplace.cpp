@@ -1,6 +1,7 @@
 #include "wycenix/core/AtomicReplace.h"
 
 #include "FileDescriptor.h"
+#include "wycenix/core/FileContent.h"
 #include "wycenix/core/SystemError.h"
 
 #include <atomic>
@@ -51,6 +52,14 @@ Result<void> replaceFileAtomically(const std::filesystem::path& target, std::str
     }
     syncFolder(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
     return {};
+}
+
+Result<void> saveDocument(const std::filesystem::path& folder, const std::string& name,
+                          std::string_view contents)
+{
+    if (auto created = createFolders(folder); !created)
+        return created;
+    return replaceFileAtomically(folder / name, contents);
 }
 
 } // namespace wycenix

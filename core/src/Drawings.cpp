@@ -176,13 +176,7 @@ Result<void> deleteDrawing(const std::string& workspace, const std::string& fold
     auto file = fileInFolder(workspace, folder, name);
     if (!file)
         return Error{file.error()};
-    if (!entryExists(file.value()))
-        return {};
-    std::error_code error;
-    std::filesystem::remove(file.value(), error);
-    if (error)
-        return systemError(error);
-    return {};
+    return removeIfPresent(file.value(), Removal::EntryOnly);
 }
 
 Result<void> savePdfFile(const std::string& workspace, const std::string& folder, const std::string& filename,

@@ -49,4 +49,18 @@ bool entryExists(const std::filesystem::path& path)
     return std::filesystem::exists(path, error) && !error;
 }
 
+Result<void> removeIfPresent(const std::filesystem::path& path, Removal removal)
+{
+    std::error_code error;
+    if (entryExists(path)) {
+        if (removal == Removal::WithContents)
+            std::filesystem::remove_all(path, error);
+        else
+            std::filesystem::remove(path, error);
+    }
+    if (error)
+        return systemError(error);
+    return {};
+}
+
 } // namespace wycenix

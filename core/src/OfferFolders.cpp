@@ -6,7 +6,6 @@
 #include "wycenix/core/Drawings.h"
 #include "wycenix/core/FileContent.h"
 #include "wycenix/core/ProductionFolders.h"
-#include "wycenix/core/SystemError.h"
 
 namespace wycenix {
 
@@ -48,9 +47,7 @@ Result<void> saveOffer(const std::string& workspace, const std::string& folder, 
     auto path = confinedPath(workspace, folder);
     if (!path)
         return Error{path.error()};
-    if (auto created = createFolders(path.value()); !created)
-        return created;
-    return replaceFileAtomically(path.value() / kOfferDocument, contents);
+    return saveDocument(path.value(), kOfferDocument, contents);
 }
 
 Result<void> deleteOfferFolder(const std::string& workspace, const std::string& folder)
@@ -58,13 +55,7 @@ Result<void> deleteOfferFolder(const std::string& workspace, const std::string& 
     auto path = confinedPath(workspace, folder);
     if (!path)
         return Error{path.error()};
-    if (!entryExists(path.value()))
-        return {};
-    std::error_code error;
-    std::filesystem::remove_all(path.value(), error);
-    if (error)
-        return systemError(error);
-    return {};
+    return removeIfPresent(path.value(), Removal::WithContents);
 }
 
 Result<void> copyOfferDrawings(const std::string& workspace, const std::string& srcFolder,

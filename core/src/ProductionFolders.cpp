@@ -43,9 +43,7 @@ Result<void> saveProductionOrder(const std::string& workspace, const std::string
     auto path = orderFolder(workspace, folder);
     if (!path)
         return Error{path.error()};
-    if (auto created = createFolders(path.value()); !created)
-        return created;
-    return replaceFileAtomically(path.value() / kProductionDocument, contents);
+    return saveDocument(path.value(), kProductionDocument, contents);
 }
 
 Result<void> copyDrawingsToProduction(const std::string& workspace, const std::string& offerFolder,

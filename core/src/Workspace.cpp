@@ -86,9 +86,7 @@ Result<void> writeCollection(const std::string& workspace, const std::string& na
     auto file = collectionFile(workspace, name);
     if (!file)
         return Error{file.error()};
-    if (auto created = createFolders(workspace); !created)
-        return created;
-    return replaceFileAtomically(file.value(), contents);
+    return saveDocument(workspace, file.value().filename().string(), contents);
 }
 
 } // namespace wycenix

@@ -3,6 +3,7 @@
 #include "wycenix/core/Result.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace wycenix {
@@ -13,5 +14,9 @@ namespace wycenix {
 // the later rename wins. A failure leaves the previous document as it was and removes the
 // temporary file. The failure is the system error text.
 Result<void> replaceFileAtomically(const std::filesystem::path& target, std::string_view contents);
+
+// Creates `folder` with every missing parent, then replaces the document `name` in it atomically.
+Result<void> saveDocument(const std::filesystem::path& folder, const std::string& name,
+                          std::string_view contents);
 
 } // namespace wycenix

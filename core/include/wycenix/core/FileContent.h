@@ -21,6 +21,11 @@ Result<void> createFolders(const std::filesystem::path& folder);
 // Copies a file's content over `to`, replacing a file of that name.
 Result<void> copyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+enum class Removal { EntryOnly, WithContents };
+// Removes `path` (with `Removal::WithContents`, a folder with everything in it); what is missing is
+// fine. After a failure, whatever was removed before it stays removed.
+Result<void> removeIfPresent(const std::filesystem::path& path, Removal removal);
+
 // Whether anything exists at `path`; an entry whose metadata cannot be read counts as missing.
 bool entryExists(const std::filesystem::path& path);
 
