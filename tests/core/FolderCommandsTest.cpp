@@ -118,7 +118,12 @@ TEST_F(FolderCommandsTest, ImportNeedsASourceFileName)
         fails("import_drawing",
               inWorkspace({{"folder", "OF-1"}, {"sourcePath", (temporary.path() / "brak.pdf").string()}})),
         "No such file or directory (os error 2)");
-    EXPECT_TRUE(namesIn(workspace / "OF-1").empty());
+    std::filesystem::create_directories(temporary.path() / "folder.pdf");
+    EXPECT_EQ(
+        fails("import_drawing",
+              inWorkspace({{"folder", "OF-1"}, {"sourcePath", (temporary.path() / "folder.pdf").string()}})),
+        "Is a directory (os error 21)");
+    EXPECT_TRUE(namesIn(workspace / "OF-1").empty()); // a failed copy leaves no stored file behind
 }
 
 TEST_F(FolderCommandsTest, WriteDrawingDecodesAndNeverReplaces)
