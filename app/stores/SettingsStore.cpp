@@ -1,0 +1,227 @@
+#include "stores/SettingsStore.h"
+
+#include "platform/PlatformBridge.h"
+#include "wycenix/core/Workspace.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+namespace wycenix {
+namespace {
+
+constexpr const char* kCollection = "settings";
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The stored text as a settings document: the document, null for none, or nullopt when it is no
+// usable document (not JSON, or JSON but not an object).
+std::optional<Json> settingsDocumentFrom(const std::optional<std::string>& text)
+{
+    if (!text || text->empty())
+        return Json(nullptr);
+    Json parsed = Json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_null()))
+        return std::nullopt;
+    return parsed;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(PlatformBridge& bridge, QObject* parent)
+    : QObject(parent), m_bridge(bridge), m_theme(fromUtf8(m_settings.theme))
+{
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setTimerType(Qt::PreciseTimer);
+    m_saveTimer.setInterval(kSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &SettingsStore::saveSnapshot);
+}
+
+void SettingsStore::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    std::optional<std::string> workspace;
+    AppSettings record = defaultSettings();
+    if (auto path = m_bridge.getWorkspacePath(); !path) {
+        setNotice(QStringLiteral("Nie udało się odczytać, który obszar roboczy był wybrany: %1")
+                      .arg(fromUtf8(path.error())));
+    } else {
+        workspace = path.value();
+    }
+    if (workspace) {
+        if (auto loaded = load(*workspace)) {
+            record = std::move(loaded.value().settings);
+            setNotice(loaded.value().notice);
+        } else {
+            m_unwritableWorkspace = workspace;
+            setNotice(
+                QStringLiteral("Nie udało się odczytać ustawień obszaru roboczego: %1. Do ponownego "
+                               "wczytania zmiany ustawień nie będą zapisywane, aby nie zastąpić zapisanych.")
+                    .arg(fromUtf8(loaded.error())));
+        }
+    }
+    record.workspacePath = workspace;
+    publish(std::move(record));
+    applyTheme(fromUtf8(m_settings.theme));
+    m_ready = true;
+    emit readyChanged();
+}
+
+void SettingsStore::whenReady(QObject* context, std::function<void()> callback)
+{
+    if (m_ready) {
+        callback();
+        return;
+    }
+    connect(this, &SettingsStore::readyChanged, context, std::move(callback), Qt::SingleShotConnection);
+}
+
+QString SettingsStore::workspace() const
+{
+    return fromUtf8(m_settings.workspacePath.value_or(std::string()));
+}
+
+void SettingsStore::patch(const Json& changes)
+{
+    publish(patchSettings(m_settings, changes));
+    if (const auto theme = changes.find("theme"); changes.is_object() && theme != changes.end() &&
+                                                  theme->is_string() && !theme->get<std::string>().empty())
+        applyTheme(fromUtf8(theme->get<std::string>()));
+    scheduleSave();
+}
+
+void SettingsStore::update(const std::function<void(AppSettings&)>& change)
+{
+    AppSettings record = m_settings;
+    change(record);
+    const bool themeChanged = record.theme != m_settings.theme && !record.theme.empty();
+    publish(std::move(record));
+    if (themeChanged)
+        applyTheme(fromUtf8(m_settings.theme));
+    scheduleSave();
+}
+
+Result<void> SettingsStore::flush()
+{
+    m_saveTimer.stop();
+    m_pendingSave.reset();
+    return persist(m_settings);
+}
+
+Result<std::optional<QString>> SettingsStore::chooseWorkspace()
+{
+    const std::optional<QString> picked = m_bridge.pickFolder();
+    if (!picked)
+        return std::optional<QString>();
+    const std::string path = picked->toStdString();
+    if (auto created = m_bridge.initWorkspace(path); !created)
+        return Error{created.error()};
+    if (auto remembered = m_bridge.setWorkspacePath(path); !remembered)
+        return Error{remembered.error()};
+    // A change still waiting for its save goes to the workspace it was made in, now, so that it
+    // cannot land later over the settings about to be read.
+    if (m_pendingSave)
+        saveSnapshot();
+    auto loaded = load(path);
+    if (!loaded)
+        return Error{loaded.error()};
+    AppSettings record = std::move(loaded.value().settings);
+    record.workspacePath = path;
+    m_saveTimer.stop();
+    m_pendingSave.reset();
+    m_unwritableWorkspace.reset();
+    publish(std::move(record));
+    setNotice(loaded.value().notice);
+    applyTheme(fromUtf8(m_settings.theme));
+    (void)persist(m_settings);
+    return picked;
+}
+
+Result<SettingsStore::Loaded> SettingsStore::load(const std::string& path) const
+{
+    if (path.empty())
+        return Loaded{defaultSettings(), {}};
+    auto text = m_bridge.readCollection(path, kCollection);
+    std::optional<Json> document;
+    if (text)
+        document = settingsDocumentFrom(text.value());
+    else if (text.error() != kNotUtf8Text)
+        return Error{text.error()};
+    if (document)
+        return Loaded{settingsFromDocument(*document), {}};
+
+    // Unusable: keep it for inspection under another name, so the next save cannot replace it.
+    const std::string stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    auto aside = m_bridge.setCollectionAside(path, kCollection, stamp);
+    if (!aside)
+        return Error{"Plik ustawień settings.json jest uszkodzony i nie udało się go odłożyć: " +
+                     aside.error()};
+    return Loaded{
+        defaultSettings(),
+        QStringLiteral("Plik ustawień settings.json w obszarze roboczym był uszkodzony. Zachowano go "
+                       "jako %1 i wczytano ustawienia domyślne.")
+            .arg(fromUtf8(aside.value()))};
+}
+
+Result<void> SettingsStore::persist(const AppSettings& record) const
+{
+    if (!record.workspacePath || record.workspacePath->empty())
+        return {};
+    Result<void> written =
+        record.workspacePath == m_unwritableWorkspace
+            ? Result<void>(
+                  Error{"ustawienia tego obszaru roboczego nie zostały odczytane, więc nie są zapisywane"})
+            : m_bridge.writeJson(*record.workspacePath, kCollection, settingsDocument(record));
+    if (!written)
+        qWarning().noquote() << "[Settings] persist failed:" << fromUtf8(written.error());
+    return written;
+}
+
+void SettingsStore::applyTheme(const QString& theme)
+{
+    if (theme == m_theme)
+        return;
+    m_theme = theme;
+    emit themeChanged();
+}
+
+void SettingsStore::publish(AppSettings record)
+{
+    const bool workspaceMoved = record.workspacePath != m_settings.workspacePath;
+    m_settings = std::move(record);
+    emit settingsChanged();
+    if (workspaceMoved)
+        emit workspaceChanged();
+}
+
+void SettingsStore::setNotice(const QString& notice)
+{
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    emit noticeChanged();
+}
+
+void SettingsStore::scheduleSave()
+{
+    m_pendingSave = m_settings;
+    m_saveTimer.start();
+}
+
+void SettingsStore::saveSnapshot()
+{
+    m_saveTimer.stop();
+    if (!m_pendingSave)
+        return;
+    const AppSettings snapshot = std::move(*m_pendingSave);
+    m_pendingSave.reset();
+    (void)persist(snapshot);
+}
+
+} // namespace wycenix

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "wycenix/core/Result.h"
+#include "wycenix/domain/AppSettings.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace wycenix {
+
+class PlatformBridge;
+
+// The settings of the current workspace (catalogs, clients, company, users, theme, base currency,
+// default margin), held in memory as one AppSettings record and written back to the workspace's
+// `settings` collection 300 ms after the last change. Every change publishes a whole new record
+// and emits settingsChanged. Other stores read clients and the active user from here.
+class SettingsStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(QString workspace READ workspace NOTIFY workspaceChanged)
+    Q_PROPERTY(QString theme READ theme NOTIFY themeChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+public:
+    static constexpr int kSaveDelayMs = 300;
+
+    // A record read from a workspace, and what the user should learn about its document ("" when
+    // there is nothing to tell).
+    struct Loaded {
+        AppSettings settings;
+        QString notice;
+    };
+
+    explicit SettingsStore(PlatformBridge& bridge, QObject* parent = nullptr);
+
+    // Reads the remembered workspace and its settings, publishes them and becomes ready; runs
+    // once. Until then `settings` holds the defaults. Always ends ready: a workspace whose settings
+    // cannot be read leaves the defaults in place, a notice, and no writes to that workspace.
+    void start();
+    bool ready() const { return m_ready; }
+    // Calls `callback` once the store is ready: at once when it already is.
+    void whenReady(QObject* context, std::function<void()> callback);
+
+    const AppSettings& settings() const { return m_settings; }
+    QString workspace() const;
+    QString theme() const { return m_theme; }
+    // A Polish message about a settings document that could not be used; "" when there is none.
+    QString notice() const { return m_notice; }
+
+    const std::vector<Client>& clients() const { return m_settings.clients; }
+    std::string activeUserName() const { return wycenix::activeUserName(m_settings); }
+
+    // Replaces each top-level key given in `changes` whole, applies a non-empty `theme` at once
+    // and schedules the save.
+    void patch(const Json& changes);
+    // The same for a typed change made on a copy of the record.
+    void update(const std::function<void(AppSettings&)>& change);
+    // Cancels a scheduled save and writes the current record now.
+    Result<void> flush();
+
+    // Lets the user pick a workspace folder and switches to it: init_workspace, then
+    // set_workspace_path, then its settings, published and written at once. Nothing when the user
+    // cancelled; a failure leaves the previous record published. The caller reloads the other
+    // stores.
+    Result<std::optional<QString>> chooseWorkspace();
+
+    // The settings of the workspace at `path` over the defaults, not published. A document that
+    // is no JSON object (or no UTF-8 text) is moved aside as "settings.json.damaged-<time>" and the
+    // defaults are answered with a notice; when it cannot be moved aside, the read fails.
+    Result<Loaded> load(const std::string& path) const;
+    // Writes the record, with `workspacePath` null, to the workspace named in its `workspacePath`;
+    // nothing without one. A failure is logged as "[Settings] persist failed:" and answered.
+    Result<void> persist(const AppSettings& record) const;
+    void applyTheme(const QString& theme);
+
+signals:
+    void settingsChanged();
+    void readyChanged();
+    void workspaceChanged();
+    void themeChanged();
+    void noticeChanged();
+
+private:
+    void publish(AppSettings record);
+    void setNotice(const QString& notice);
+    void scheduleSave();
+    void saveSnapshot();
+
+    PlatformBridge& m_bridge;
+    AppSettings m_settings = defaultSettings();
+    QString m_theme;
+    QString m_notice;
+    bool m_started = false;
+    bool m_ready = false;
+    // A workspace whose settings could not be read: writing there would replace them unseen.
+    std::optional<std::string> m_unwritableWorkspace;
+    QTimer m_saveTimer;
+    std::optional<AppSettings> m_pendingSave;
+};
+
+} // namespace wycenix

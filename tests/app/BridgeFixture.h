@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/PlatformBridge.h"
+#include "platform/ScriptedPlatformServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace wycenix {
+
+// A real core behind a real PlatformBridge, with the per-user data directory and a workspace in a
+// fresh temporary folder, and scripted dialogs.
+class BridgeFixture : public ::testing::Test {
+protected:
+    BridgeFixture()
+    {
+        CoreContext context;
+        context.userDataDir = (root.path() + "/uzytkownik").toStdString();
+        context.nowMs = [] { return std::int64_t{1734220800000}; };
+        bridge = std::make_unique<PlatformBridge>(std::move(context), services);
+    }
+
+    QString path(const QString& relative) const { return root.path() + "/" + relative; }
+    std::string workspace() const { return path("obszar roboczy").toStdString(); }
+    QString workspaceFile(const QString& name) const
+    {
+        return QString::fromStdString(workspace()) + "/" + name;
+    }
+
+    static QByteArray readFile(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeFile(const QString& file, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir root;
+    ScriptedPlatformServices services;
+    std::unique_ptr<PlatformBridge> bridge;
+};
+
+} // namespace wycenix

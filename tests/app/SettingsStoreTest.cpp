@@ -1,0 +1,252 @@
+#include "stores/SettingsStore.h"
+
+#include "BridgeFixture.h"
+#include "wycenix/domain/DefaultCatalogs.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace wycenix;
+
+namespace {
+
+class SettingsStoreTest : public BridgeFixture {
+protected:
+    // A store started on the workspace remembered for this user.
+    std::unique_ptr<SettingsStore> startedOn(const std::string& remembered)
+    {
+        EXPECT_TRUE(bridge->setWorkspacePath(remembered));
+        auto store = std::make_unique<SettingsStore>(*bridge);
+        store->start();
+        return store;
+    }
+
+    Json storedSettings() const
+    {
+        return Json::parse(readFile(workspaceFile("settings.json")).toStdString());
+    }
+
+    QStringList workspaceEntries() const
+    {
+        return QDir(QString::fromStdString(workspace())).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsStoreTest, WorkspaceWithoutSettingsLoadsTheFullDefaultCatalogs)
+{
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
+    const auto store = startedOn(workspace());
+    ASSERT_TRUE(store->ready());
+    AppSettings expected = defaultSettings();
+    expected.workspacePath = workspace();
+    EXPECT_EQ(store->settings(), expected);
+    EXPECT_EQ(store->settings().materials.size(), 34u);
+    EXPECT_EQ(store->workspace(), QString::fromStdString(workspace()));
+    EXPECT_EQ(store->theme(), QStringLiteral("dark"));
+    EXPECT_TRUE(store->notice().isEmpty());
+    EXPECT_TRUE(workspaceEntries().isEmpty()); // nothing is written before a change
+}
+
+TEST_F(SettingsStoreTest, WithoutRememberedWorkspaceStartsReadyWithDefaultsAndWritesNothing)
+{
+    SettingsStore store(*bridge);
+    bool toldReady = false;
+    store.whenReady(&store, [&] { toldReady = true; });
+    EXPECT_FALSE(store.ready());
+    store.start();
+    EXPECT_TRUE(toldReady);
+    EXPECT_EQ(store.settings(), defaultSettings());
+    EXPECT_TRUE(store.workspace().isEmpty());
+    store.patch({{"theme", "light"}});
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.theme(), QStringLiteral("light"));
+}
+
+TEST_F(SettingsStoreTest, StoredSettingsReadOverDefaultsAndWrittenBackWithUnknownKeys)
+{
+    writeFile(workspaceFile("settings.json"), R"({
+  "onboardingDone": true,
+  "workspacePath": "/inny/komputer",
+  "theme": "light",
+  "company": {"name": "Frezmet"},
+  "clients": null,
+  "materials": [{"id": "m11", "name": "Stal C45", "pricePerKg": 9}],
+  "nowaOpcja": [1, 2]
+})");
+    const auto store = startedOn(workspace());
+    const AppSettings& settings = store->settings();
+    EXPECT_TRUE(settings.onboardingDone);
+    EXPECT_EQ(store->theme(), QStringLiteral("light"));
+    EXPECT_EQ(settings.workspacePath, workspace()); // from this user's pointer, not the document
+    EXPECT_EQ(settings.company.nip, std::nullopt);
+    EXPECT_TRUE(settings.clients.empty());
+    ASSERT_EQ(settings.materials.size(), 1u);
+    EXPECT_EQ(settings.materials[0].density, 7.85);
+    EXPECT_EQ(settings.operations.size(), 13u);
+
+    ASSERT_TRUE(store->flush());
+    const Json written = storedSettings();
+    EXPECT_EQ(written["workspacePath"], nullptr);
+    EXPECT_EQ(written["nowaOpcja"], Json::parse("[1, 2]"));
+    EXPECT_EQ(written["company"], Json::parse(R"({"name": "Frezmet"})"));
+    EXPECT_EQ(written["materials"][0]["density"], 7.85);
+}
+
+TEST_F(SettingsStoreTest, PatchesInABurstEndInOneWrite300MsAfterTheLast)
+{
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
+    const auto store = startedOn(workspace());
+    QSignalSpy themeChanges(store.get(), &SettingsStore::themeChanged);
+    QSignalSpy recordChanges(store.get(), &SettingsStore::settingsChanged);
+
+    store->patch({{"theme", "light"}});
+    EXPECT_EQ(themeChanges.count(), 1); // the theme applies at once, not with the save
+    QTest::qWait(100);
+    store->patch({{"defaultMarginPct", 30}});
+    QTest::qWait(100);
+    store->update([](AppSettings& s) { s.users = {{"U1", "Jan Kowalski"}}; });
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    EXPECT_EQ(recordChanges.count(), 3);
+    EXPECT_FALSE(QFile::exists(workspaceFile("settings.json"))); // 200 ms after the first: not yet
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(workspaceFile("settings.json")); }, 5000));
+    EXPECT_GE(sinceLast.elapsed(), SettingsStore::kSaveDelayMs);
+    const Json written = storedSettings();
+    EXPECT_EQ(written["theme"], "light");
+    EXPECT_EQ(written["defaultMarginPct"], 30);
+    EXPECT_EQ(written["users"][0]["name"], "Jan Kowalski");
+    EXPECT_EQ(written["workspacePath"], nullptr);
+    EXPECT_EQ(workspaceEntries(), QStringList{QStringLiteral("settings.json")}); // no temporary left
+}
+
+TEST_F(SettingsStoreTest, FlushWritesAtOnceAndCancelsTheScheduledSave)
+{
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
+    const auto store = startedOn(workspace());
+    store->patch({{"defaultCurrency", "EUR"}});
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(storedSettings()["defaultCurrency"], "EUR");
+    // A later write by another workstation is not overwritten by the cancelled save.
+    writeFile(workspaceFile("settings.json"), R"({"defaultCurrency": "USD"})");
+    QTest::qWait(SettingsStore::kSaveDelayMs + 200);
+    EXPECT_EQ(storedSettings()["defaultCurrency"], "USD");
+}
+
+TEST_F(SettingsStoreTest, DamagedSettingsAreKeptAsideAndTheStoreStartsOnDefaults)
+{
+    writeFile(workspaceFile("settings.json"), "{ \"theme\": \"light\", ");
+    const auto store = startedOn(workspace());
+    ASSERT_TRUE(store->ready());
+    AppSettings expected = defaultSettings();
+    expected.workspacePath = workspace();
+    EXPECT_EQ(store->settings(), expected);
+
+    const QStringList entries = workspaceEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("settings.json.damaged-"))) << entries[0].toStdString();
+    EXPECT_EQ(readFile(workspaceFile(entries[0])), "{ \"theme\": \"light\", ");
+    EXPECT_TRUE(store->notice().contains(entries[0])) << store->notice().toStdString();
+
+    store->patch({{"defaultMarginPct", 20}});
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(storedSettings()["defaultMarginPct"], 20);
+    EXPECT_EQ(readFile(workspaceFile(entries[0])), "{ \"theme\": \"light\", ");
+}
+
+TEST_F(SettingsStoreTest, SettingsThatAreNoObjectOrNoUtf8AreKeptAsideToo)
+{
+    for (const QByteArray& content : {QByteArray("[1, 2, 3]"), QByteArray("{\"name\": \"\xff\xfe\"}")}) {
+        QDir(QString::fromStdString(workspace())).removeRecursively();
+        writeFile(workspaceFile("settings.json"), content);
+        const auto store = startedOn(workspace());
+        EXPECT_FALSE(store->notice().isEmpty());
+        const QStringList entries = workspaceEntries();
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(readFile(workspaceFile(entries[0])), content);
+    }
+}
+
+TEST_F(SettingsStoreTest, UnreadableSettingsAreNeverWrittenOver)
+{
+    // A settings.json that cannot be read at all (here a folder of that name).
+    ASSERT_TRUE(QDir().mkpath(workspaceFile("settings.json")));
+    writeFile(workspaceFile("settings.json/wazne.txt"), "zostaje");
+    const auto store = startedOn(workspace());
+    ASSERT_TRUE(store->ready());
+    EXPECT_EQ(store->settings().materials.size(), 34u);
+    EXPECT_FALSE(store->notice().isEmpty());
+
+    store->patch({{"theme", "light"}});
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(readFile(workspaceFile("settings.json/wazne.txt")), "zostaje");
+}
+
+TEST_F(SettingsStoreTest, ChooseWorkspaceInitialisesRemembersLoadsAndWritesAtOnce)
+{
+    const std::string chosen = path("nowy/obszar").toStdString();
+    writeFile(QString::fromStdString(workspace()) + "/settings.json", R"({"theme": "light"})");
+    const auto store = startedOn(workspace());
+    store->patch({{"defaultMarginPct", 40}}); // unsaved when the workspace changes
+    QSignalSpy workspaceChanges(store.get(), &SettingsStore::workspaceChanged);
+    QSignalSpy themeChanges(store.get(), &SettingsStore::themeChanged);
+
+    services.folderAnswers.enqueue(QString::fromStdString(chosen));
+    auto result = store->chooseWorkspace();
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result.value(), QString::fromStdString(chosen));
+    EXPECT_EQ(bridge->getWorkspacePath().value(), chosen);
+    EXPECT_EQ(store->workspace(), QString::fromStdString(chosen));
+    EXPECT_EQ(workspaceChanges.count(), 1);
+    EXPECT_EQ(store->theme(), QStringLiteral("dark"));
+    EXPECT_EQ(themeChanges.count(), 1);
+    EXPECT_EQ(store->settings().defaultMarginPct, 25); // the chosen workspace's settings win
+
+    const Json written =
+        Json::parse(readFile(QString::fromStdString(chosen) + "/settings.json").toStdString());
+    EXPECT_EQ(written["workspacePath"], nullptr);
+    EXPECT_EQ(written["materials"].size(), 34u);
+    // The change made before the switch went to the workspace it was made in.
+    EXPECT_EQ(storedSettings()["defaultMarginPct"], 40);
+    QTest::qWait(SettingsStore::kSaveDelayMs + 200);
+    EXPECT_EQ(store->settings().defaultMarginPct, 25);
+    EXPECT_EQ(written,
+              Json::parse(readFile(QString::fromStdString(chosen) + "/settings.json").toStdString()));
+}
+
+TEST_F(SettingsStoreTest, CancelledPickerChangesNothing)
+{
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
+    const auto store = startedOn(workspace());
+    store->patch({{"theme", "light"}});
+    const AppSettings before = store->settings();
+    QSignalSpy changes(store.get(), &SettingsStore::settingsChanged);
+
+    services.folderAnswers.enqueue(std::nullopt);
+    auto result = store->chooseWorkspace();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.value(), std::nullopt);
+    EXPECT_TRUE(services.folderAnswers.isEmpty()); // the picker was asked
+    EXPECT_EQ(store->settings(), before);
+    EXPECT_EQ(store->theme(), QStringLiteral("light"));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(bridge->getWorkspacePath().value(), workspace());
+}
+
+TEST_F(SettingsStoreTest, FailedWorkspaceChoiceKeepsThePreviousRecordAndPointer)
+{
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
+    const auto store = startedOn(workspace());
+    const AppSettings before = store->settings();
+    // A folder cannot be made below a file: init_workspace fails, before the pointer is touched.
+    writeFile(path("plik"), "x");
+    services.folderAnswers.enqueue(path("plik/obszar"));
+    auto result = store->chooseWorkspace();
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find("(os error"), std::string::npos) << result.error();
+    EXPECT_EQ(store->settings(), before);
+    EXPECT_EQ(bridge->getWorkspacePath().value(), workspace());
+}
