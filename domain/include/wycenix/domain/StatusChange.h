@@ -1,0 +1,24 @@
+#pragma once
+
+#include "wycenix/domain/DocumentText.h"
+
+#include <optional>
+#include <string>
+
+namespace wycenix {
+
+// One entry of a status history. `by` is the active user's name ("" when none was active); entries
+// rebuilt for old documents have no `by` key at all.
+struct StatusChange {
+    std::string status;
+    std::string at; // ISO 8601 UTC timestamp
+    std::optional<std::string> by;
+    Json extra = Json::object();
+
+    bool operator==(const StatusChange&) const = default;
+};
+
+StatusChange statusChangeFromJson(const Json& object);
+Json toJson(const StatusChange& change);
+
+} // namespace wycenix

@@ -1,0 +1,57 @@
+#pragma once
+
+// Reading and writing the parts of records that several record types share.
+
+#include "wycenix/domain/JsonFields.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wycenix {
+
+// The elements of the list under `key` read by `read`; anything but a list reads as empty.
+template <class T, class Read>
+std::vector<T> listOf(const Json& object, std::string_view key, Read read)
+{
+    std::vector<T> out;
+    const std::optional<Json> list = presentValue(object, key);
+    if (list && list->is_array()) {
+        out.reserve(list->size());
+        for (const Json& element : *list)
+            out.push_back(read(element));
+    }
+    return out;
+}
+
+template <class T>
+Json jsonList(const std::vector<T>& records)
+{
+    Json out = Json::array();
+    for (const T& record : records)
+        out.push_back(toJson(record));
+    return out;
+}
+
+// Writes an optional field only when it holds a value: absent stays absent.
+template <class T>
+void putIfPresent(Json& out, const char* key, const std::optional<T>& value)
+{
+    if (value)
+        out[key] = *value;
+}
+
+// The object under `key`, or an empty object when there is none.
+const Json& objectOrEmpty(const Json& object, std::string_view key);
+
+// The texts of the list under `key`; elements that are not texts are left out.
+std::vector<std::string> textList(const Json& object, std::string_view key);
+
+// A key that is either absent (or null) or holds a value of its type; other values read as absent.
+// Text fields that may be null read through optionalText and are written back by nullableJson.
+std::optional<std::string> optionalText(const Json& object, std::string_view key);
+std::optional<double> optionalNumber(const Json& object, std::string_view key);
+Json nullableJson(const std::optional<std::string>& text);
+
+} // namespace wycenix
