@@ -19,7 +19,7 @@ std::optional<std::vector<std::string>> optionalTextList(const Json& object, std
 
 } // namespace
 
-AiFilled aiFilledFromJson(const Json& object)
+AiFilled AiFilled::fromJson(const Json& object)
 {
     AiFilled filled;
     filled.material = optionalBool(object, "material");
@@ -29,17 +29,17 @@ AiFilled aiFilledFromJson(const Json& object)
     return filled;
 }
 
-Json toJson(const AiFilled& filled)
+Json AiFilled::toJson() const
 {
     Json out = Json::object();
-    putIfPresent(out, "material", filled.material);
-    putIfPresent(out, "operations", filled.operations);
-    putIfPresent(out, "externalServices", filled.externalServices);
-    appendMembers(out, filled.extra);
+    putIfPresent(out, "material", material);
+    putIfPresent(out, "operations", operations);
+    putIfPresent(out, "externalServices", externalServices);
+    appendMembers(out, extra);
     return out;
 }
 
-AiUnmatched aiUnmatchedFromJson(const Json& object)
+AiUnmatched AiUnmatched::fromJson(const Json& object)
 {
     AiUnmatched unmatched;
     unmatched.material = optionalText(object, "material");
@@ -49,13 +49,13 @@ AiUnmatched aiUnmatchedFromJson(const Json& object)
     return unmatched;
 }
 
-Json toJson(const AiUnmatched& unmatched)
+Json AiUnmatched::toJson() const
 {
     Json out = Json::object();
-    putIfPresent(out, "material", unmatched.material);
-    putIfPresent(out, "operations", unmatched.operations);
-    putIfPresent(out, "externalServices", unmatched.externalServices);
-    appendMembers(out, unmatched.extra);
+    putIfPresent(out, "material", material);
+    putIfPresent(out, "operations", operations);
+    putIfPresent(out, "externalServices", externalServices);
+    appendMembers(out, extra);
     return out;
 }
 

@@ -4,7 +4,7 @@
 
 namespace wycenix {
 
-MachiningStep machiningStepFromJson(const Json& object)
+MachiningStep MachiningStep::fromJson(const Json& object)
 {
     MachiningStep step;
     step.id = textOr(object, "id", "");
@@ -17,27 +17,27 @@ MachiningStep machiningStepFromJson(const Json& object)
     step.millRate = numberOr(object, "millRate", 0);
     step.fineToleranceFactor = numberOr(object, "fineToleranceFactor", 1);
     step.complexityFactor = numberOr(object, "complexityFactor", 1);
-    step.extra = unknownMembers(object, {"id", "name", "setupTimeMin", "programmingTimeMin", "runTimeMinPerPart",
-                                         "programmingRate", "setupRate", "millRate", "fineToleranceFactor",
-                                         "complexityFactor"});
+    step.extra = unknownMembers(object, {"id", "name", "setupTimeMin", "programmingTimeMin",
+                                         "runTimeMinPerPart", "programmingRate", "setupRate", "millRate",
+                                         "fineToleranceFactor", "complexityFactor"});
     return step;
 }
 
-Json toJson(const MachiningStep& step)
+Json MachiningStep::toJson() const
 {
     Json out = {
-        {"id", step.id},
-        {"name", step.name},
-        {"setupTimeMin", step.setupTimeMin},
-        {"programmingTimeMin", step.programmingTimeMin},
-        {"runTimeMinPerPart", step.runTimeMinPerPart},
-        {"programmingRate", step.programmingRate},
-        {"setupRate", step.setupRate},
-        {"millRate", step.millRate},
-        {"fineToleranceFactor", step.fineToleranceFactor},
-        {"complexityFactor", step.complexityFactor},
+        {"id", id},
+        {"name", name},
+        {"setupTimeMin", setupTimeMin},
+        {"programmingTimeMin", programmingTimeMin},
+        {"runTimeMinPerPart", runTimeMinPerPart},
+        {"programmingRate", programmingRate},
+        {"setupRate", setupRate},
+        {"millRate", millRate},
+        {"fineToleranceFactor", fineToleranceFactor},
+        {"complexityFactor", complexityFactor},
     };
-    appendMembers(out, step.extra);
+    appendMembers(out, extra);
     return out;
 }
 

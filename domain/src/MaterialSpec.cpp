@@ -4,7 +4,7 @@
 
 namespace wycenix {
 
-MaterialSpec materialSpecFromJson(const Json& object)
+MaterialSpec MaterialSpec::fromJson(const Json& object)
 {
     MaterialSpec material;
     material.name = textOr(object, "name", "");
@@ -16,25 +16,19 @@ MaterialSpec materialSpecFromJson(const Json& object)
     material.density = numberOr(object, "density", 0);
     material.pricePerKg = numberOr(object, "pricePerKg", 0);
     material.scrapFactor = numberOr(object, "scrapFactor", 0);
-    material.extra = unknownMembers(object, {"name", "shape", "length", "width", "height", "diameter", "density",
-                                             "pricePerKg", "scrapFactor"});
+    material.extra = unknownMembers(object, {"name", "shape", "length", "width", "height", "diameter",
+                                             "density", "pricePerKg", "scrapFactor"});
     return material;
 }
 
-Json toJson(const MaterialSpec& material)
+Json MaterialSpec::toJson() const
 {
     Json out = {
-        {"name", material.name},
-        {"shape", material.shape},
-        {"length", material.length},
-        {"width", material.width},
-        {"height", material.height},
-        {"diameter", material.diameter},
-        {"density", material.density},
-        {"pricePerKg", material.pricePerKg},
-        {"scrapFactor", material.scrapFactor},
+        {"name", name},       {"shape", shape},           {"length", length},
+        {"width", width},     {"height", height},         {"diameter", diameter},
+        {"density", density}, {"pricePerKg", pricePerKg}, {"scrapFactor", scrapFactor},
     };
-    appendMembers(out, material.extra);
+    appendMembers(out, extra);
     return out;
 }
 

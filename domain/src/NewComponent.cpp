@@ -25,8 +25,8 @@ PostProcessingItem switchedOffService(const Sources& sources, const char* name)
 
 } // namespace
 
-OfferComponent newComponent(const std::string& file, int position, const std::optional<std::string>& pairedStep,
-                            const OfferContext& context)
+OfferComponent newComponent(const std::string& file, int position,
+                            const std::optional<std::string>& pairedStep, const OfferContext& context)
 {
     const Sources& sources = context.sources;
     const std::string now = nowIso(sources);

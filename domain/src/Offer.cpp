@@ -1,6 +1,7 @@
 #include "wycenix/domain/Offer.h"
 
 #include "RecordJson.h"
+#include "RecordLists.h"
 
 namespace wycenix {
 
@@ -26,7 +27,7 @@ std::string componentStatusLabel(const std::string& status)
     return status;
 }
 
-Offer offerFromJson(const Json& object)
+Offer Offer::fromJson(const Json& object)
 {
     Offer offer;
     offer.id = textOr(object, "id", "");
@@ -34,9 +35,9 @@ Offer offerFromJson(const Json& object)
     offer.folder = textOr(object, "folder", "");
     offer.clientId = optionalText(object, "clientId");
     offer.title = textOr(object, "title", "");
-    offer.components = listOf<OfferComponent>(object, "components", offerComponentFromJson);
+    offer.components = recordsFromJson<OfferComponent>(memberOrNull(object, "components"));
     offer.status = textOr(object, "status", kOfferDraft);
-    offer.statusHistory = listOf<StatusChange>(object, "statusHistory", statusChangeFromJson);
+    offer.statusHistory = recordsFromJson<StatusChange>(memberOrNull(object, "statusHistory"));
     offer.validUntil = optionalText(object, "validUntil");
     offer.paymentConditions = textOr(object, "paymentConditions", "");
     offer.deliveryDays = numberOr(object, "deliveryDays", 21);
@@ -51,41 +52,43 @@ Offer offerFromJson(const Json& object)
     offer.productionOrderNumber = optionalText(object, "productionOrderNumber");
     offer.createdAt = textOr(object, "createdAt", "");
     offer.updatedAt = textOr(object, "updatedAt", "");
-    offer.extra = unknownMembers(object, {"id", "number", "folder", "clientId", "title", "components", "status",
-                                          "statusHistory", "validUntil", "paymentConditions", "deliveryDays",
-                                          "notes", "preparedBy", "currency", "exchangeRate", "shippingFlat",
-                                          "discountPct", "pdfGeneratedAt", "productionOrderId",
-                                          "productionOrderNumber", "createdAt", "updatedAt"});
+    offer.extra = unknownMembers(
+        object,
+        {"id",           "number",      "folder",         "clientId",          "title",
+         "components",   "status",      "statusHistory",  "validUntil",        "paymentConditions",
+         "deliveryDays", "notes",       "preparedBy",     "currency",          "exchangeRate",
+         "shippingFlat", "discountPct", "pdfGeneratedAt", "productionOrderId", "productionOrderNumber",
+         "createdAt",    "updatedAt"});
     return offer;
 }
 
-Json toJson(const Offer& offer)
+Json Offer::toJson() const
 {
     Json out = {
-        {"id", offer.id},
-        {"number", offer.number},
-        {"folder", offer.folder},
-        {"clientId", nullableJson(offer.clientId)},
-        {"title", offer.title},
-        {"components", jsonList(offer.components)},
-        {"status", offer.status},
-        {"statusHistory", jsonList(offer.statusHistory)},
-        {"validUntil", nullableJson(offer.validUntil)},
-        {"paymentConditions", offer.paymentConditions},
-        {"deliveryDays", offer.deliveryDays},
-        {"notes", offer.notes},
-        {"preparedBy", offer.preparedBy},
-        {"currency", offer.currency},
-        {"exchangeRate", offer.exchangeRate},
-        {"shippingFlat", offer.shippingFlat},
-        {"discountPct", offer.discountPct},
-        {"pdfGeneratedAt", nullableJson(offer.pdfGeneratedAt)},
-        {"productionOrderId", nullableJson(offer.productionOrderId)},
-        {"productionOrderNumber", nullableJson(offer.productionOrderNumber)},
-        {"createdAt", offer.createdAt},
-        {"updatedAt", offer.updatedAt},
+        {"id", id},
+        {"number", number},
+        {"folder", folder},
+        {"clientId", nullableJson(clientId)},
+        {"title", title},
+        {"components", recordsToJson(components)},
+        {"status", status},
+        {"statusHistory", recordsToJson(statusHistory)},
+        {"validUntil", nullableJson(validUntil)},
+        {"paymentConditions", paymentConditions},
+        {"deliveryDays", deliveryDays},
+        {"notes", notes},
+        {"preparedBy", preparedBy},
+        {"currency", currency},
+        {"exchangeRate", exchangeRate},
+        {"shippingFlat", shippingFlat},
+        {"discountPct", discountPct},
+        {"pdfGeneratedAt", nullableJson(pdfGeneratedAt)},
+        {"productionOrderId", nullableJson(productionOrderId)},
+        {"productionOrderNumber", nullableJson(productionOrderNumber)},
+        {"createdAt", createdAt},
+        {"updatedAt", updatedAt},
     };
-    appendMembers(out, offer.extra);
+    appendMembers(out, extra);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "wycenix/domain/OfferComponent.h"
 
 #include "RecordJson.h"
+#include "RecordLists.h"
 
 namespace wycenix {
 namespace {
@@ -14,7 +15,7 @@ std::optional<T> optionalObject(const Json& object, std::string_view key, Read r
 
 } // namespace
 
-Commercial commercialFromJson(const Json& object)
+Commercial Commercial::fromJson(const Json& object)
 {
     Commercial commercial;
     commercial.marginPct = numberOr(object, "marginPct", 0);
@@ -24,18 +25,18 @@ Commercial commercialFromJson(const Json& object)
     return commercial;
 }
 
-Json toJson(const Commercial& commercial)
+Json Commercial::toJson() const
 {
     Json out = {
-        {"marginPct", commercial.marginPct},
-        {"shippingFlat", commercial.shippingFlat},
-        {"currency", commercial.currency},
+        {"marginPct", marginPct},
+        {"shippingFlat", shippingFlat},
+        {"currency", currency},
     };
-    appendMembers(out, commercial.extra);
+    appendMembers(out, extra);
     return out;
 }
 
-OfferComponent offerComponentFromJson(const Json& object)
+OfferComponent OfferComponent::fromJson(const Json& object)
 {
     OfferComponent component;
     component.id = textOr(object, "id", "");
@@ -43,11 +44,11 @@ OfferComponent offerComponentFromJson(const Json& object)
     component.stepFile = optionalText(object, "stepFile");
     component.title = textOr(object, "title", "");
     component.quantity = numberOr(object, "quantity", 1);
-    component.material = materialSpecFromJson(objectOrEmpty(object, "material"));
-    component.machining = listOf<MachiningStep>(object, "machining", machiningStepFromJson);
-    component.postProcessing = listOf<PostProcessingItem>(object, "postProcessing", postProcessingItemFromJson);
-    component.otherCosts = listOf<OtherCost>(object, "otherCosts", otherCostFromJson);
-    component.commercial = commercialFromJson(objectOrEmpty(object, "commercial"));
+    component.material = MaterialSpec::fromJson(memberOrNull(object, "material"));
+    component.machining = recordsFromJson<MachiningStep>(memberOrNull(object, "machining"));
+    component.postProcessing = recordsFromJson<PostProcessingItem>(memberOrNull(object, "postProcessing"));
+    component.otherCosts = recordsFromJson<OtherCost>(memberOrNull(object, "otherCosts"));
+    component.commercial = Commercial::fromJson(memberOrNull(object, "commercial"));
     component.status = textOr(object, "status", kComponentDraft);
     component.createdAt = textOr(object, "createdAt", "");
     component.updatedAt = textOr(object, "updatedAt", "");
@@ -55,38 +56,38 @@ OfferComponent offerComponentFromJson(const Json& object)
     component.stepNetSurfaceAreaCm2 = optionalNumber(object, "stepNetSurfaceAreaCm2");
     component.stepNetMassKg = optionalNumber(object, "stepNetMassKg");
     component.aiSummary = optionalText(object, "aiSummary");
-    component.aiFilled = optionalObject<AiFilled>(object, "aiFilled", aiFilledFromJson);
-    component.aiUnmatched = optionalObject<AiUnmatched>(object, "aiUnmatched", aiUnmatchedFromJson);
-    component.extra = unknownMembers(object, {"id", "pdf", "stepFile", "title", "quantity", "material", "machining",
-                                              "postProcessing", "otherCosts", "commercial", "status", "createdAt",
-                                              "updatedAt", "stepNetVolumeCm3", "stepNetSurfaceAreaCm2",
-                                              "stepNetMassKg", "aiSummary", "aiFilled", "aiUnmatched"});
+    component.aiFilled = optionalObject<AiFilled>(object, "aiFilled", &AiFilled::fromJson);
+    component.aiUnmatched = optionalObject<AiUnmatched>(object, "aiUnmatched", &AiUnmatched::fromJson);
+    component.extra = unknownMembers(
+        object, {"id", "pdf", "stepFile", "title", "quantity", "material", "machining", "postProcessing",
+                 "otherCosts", "commercial", "status", "createdAt", "updatedAt", "stepNetVolumeCm3",
+                 "stepNetSurfaceAreaCm2", "stepNetMassKg", "aiSummary", "aiFilled", "aiUnmatched"});
     return component;
 }
 
-Json toJson(const OfferComponent& component)
+Json OfferComponent::toJson() const
 {
-    Json out = {{"id", component.id}, {"pdf", component.pdf}};
-    putIfPresent(out, "stepFile", component.stepFile);
-    out["title"] = component.title;
-    out["quantity"] = component.quantity;
-    out["material"] = toJson(component.material);
-    out["machining"] = jsonList(component.machining);
-    out["postProcessing"] = jsonList(component.postProcessing);
-    out["otherCosts"] = jsonList(component.otherCosts);
-    out["commercial"] = toJson(component.commercial);
-    out["status"] = component.status;
-    out["createdAt"] = component.createdAt;
-    out["updatedAt"] = component.updatedAt;
-    putIfPresent(out, "stepNetVolumeCm3", component.stepNetVolumeCm3);
-    putIfPresent(out, "stepNetSurfaceAreaCm2", component.stepNetSurfaceAreaCm2);
-    putIfPresent(out, "stepNetMassKg", component.stepNetMassKg);
-    putIfPresent(out, "aiSummary", component.aiSummary);
-    if (component.aiFilled)
-        out["aiFilled"] = toJson(*component.aiFilled);
-    if (component.aiUnmatched)
-        out["aiUnmatched"] = toJson(*component.aiUnmatched);
-    appendMembers(out, component.extra);
+    Json out = {{"id", id}, {"pdf", pdf}};
+    putIfPresent(out, "stepFile", stepFile);
+    out["title"] = title;
+    out["quantity"] = quantity;
+    out["material"] = material.toJson();
+    out["machining"] = recordsToJson(machining);
+    out["postProcessing"] = recordsToJson(postProcessing);
+    out["otherCosts"] = recordsToJson(otherCosts);
+    out["commercial"] = commercial.toJson();
+    out["status"] = status;
+    out["createdAt"] = createdAt;
+    out["updatedAt"] = updatedAt;
+    putIfPresent(out, "stepNetVolumeCm3", stepNetVolumeCm3);
+    putIfPresent(out, "stepNetSurfaceAreaCm2", stepNetSurfaceAreaCm2);
+    putIfPresent(out, "stepNetMassKg", stepNetMassKg);
+    putIfPresent(out, "aiSummary", aiSummary);
+    if (aiFilled)
+        out["aiFilled"] = aiFilled->toJson();
+    if (aiUnmatched)
+        out["aiUnmatched"] = aiUnmatched->toJson();
+    appendMembers(out, extra);
     return out;
 }
 

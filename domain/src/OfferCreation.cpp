@@ -26,8 +26,8 @@ std::string defaultValidUntil(std::int64_t nowMs)
     return isoFromMs(static_cast<std::int64_t>(later) * 1000 + millis);
 }
 
-Offer newOffer(const NewOfferInput& input, const std::string& number, const std::string& clientPaymentConditions,
-               const OfferContext& context)
+Offer newOffer(const NewOfferInput& input, const std::string& number,
+               const std::string& clientPaymentConditions, const OfferContext& context)
 {
     const std::int64_t nowMs = context.sources.nowMs();
     const std::string now = isoFromMs(nowMs);
@@ -40,9 +40,9 @@ Offer newOffer(const NewOfferInput& input, const std::string& number, const std:
     offer.status = kOfferDraft;
     offer.statusHistory = {StatusChange{kOfferDraft, now, context.activeUserName}};
     offer.validUntil = input.validUntil ? *input.validUntil : defaultValidUntil(nowMs);
-    offer.paymentConditions = nonEmpty(input.paymentConditions)
-                                  .value_or(clientPaymentConditions.empty() ? kDefaultPaymentConditions
-                                                                            : clientPaymentConditions);
+    offer.paymentConditions =
+        nonEmpty(input.paymentConditions)
+            .value_or(clientPaymentConditions.empty() ? kDefaultPaymentConditions : clientPaymentConditions);
     offer.deliveryDays = input.deliveryDays.value_or(21);
     offer.notes = input.notes.value_or("");
     offer.preparedBy = input.preparedBy.value_or(context.activeUserName);

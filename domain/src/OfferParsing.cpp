@@ -21,7 +21,7 @@ Offer storedOffer(Json document, const Sources& sources)
         for (Json& component : *components)
             component = migrateComponent(std::move(component), sources);
     }
-    return offerFromJson(document);
+    return Offer::fromJson(document);
 }
 
 } // namespace
@@ -82,7 +82,8 @@ Offer parseOffer(const std::string& folder, const std::optional<std::string>& do
                  const std::vector<std::string>& drawingNames, const OfferContext& context)
 {
     std::optional<Json> document = storedDocument(documentText);
-    Offer offer = document ? storedOffer(std::move(*document), context.sources) : fallbackOffer(folder, context);
+    Offer offer =
+        document ? storedOffer(std::move(*document), context.sources) : fallbackOffer(folder, context);
     offer.folder = folder;
     offer.statusHistory = rebuildStatusHistory(offer, context.sources);
     return withReconciledComponents(std::move(offer), drawingNames, context);

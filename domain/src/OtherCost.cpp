@@ -4,7 +4,7 @@
 
 namespace wycenix {
 
-OtherCost otherCostFromJson(const Json& object)
+OtherCost OtherCost::fromJson(const Json& object)
 {
     OtherCost cost;
     cost.id = textOr(object, "id", "");
@@ -15,15 +15,15 @@ OtherCost otherCostFromJson(const Json& object)
     return cost;
 }
 
-Json toJson(const OtherCost& cost)
+Json OtherCost::toJson() const
 {
     Json out = {
-        {"id", cost.id},
-        {"name", cost.name},
-        {"costPerPart", cost.costPerPart},
-        {"costFlat", cost.costFlat},
+        {"id", id},
+        {"name", name},
+        {"costPerPart", costPerPart},
+        {"costFlat", costFlat},
     };
-    appendMembers(out, cost.extra);
+    appendMembers(out, extra);
     return out;
 }
 

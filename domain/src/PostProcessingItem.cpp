@@ -4,7 +4,7 @@
 
 namespace wycenix {
 
-PostProcessingItem postProcessingItemFromJson(const Json& object)
+PostProcessingItem PostProcessingItem::fromJson(const Json& object)
 {
     PostProcessingItem item;
     item.id = textOr(object, "id", "");
@@ -16,16 +16,13 @@ PostProcessingItem postProcessingItemFromJson(const Json& object)
     return item;
 }
 
-Json toJson(const PostProcessingItem& item)
+Json PostProcessingItem::toJson() const
 {
     Json out = {
-        {"id", item.id},
-        {"name", item.name},
-        {"costPerPart", item.costPerPart},
-        {"costFlat", item.costFlat},
-        {"enabled", item.enabled},
+        {"id", id},           {"name", name}, {"costPerPart", costPerPart}, {"costFlat", costFlat},
+        {"enabled", enabled},
     };
-    appendMembers(out, item.extra);
+    appendMembers(out, extra);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "wycenix/domain/ProductionOrder.h"
 
 #include "RecordJson.h"
+#include "RecordLists.h"
 
 namespace wycenix {
 
@@ -17,7 +18,7 @@ std::string productionStatusLabel(const std::string& status)
     return status;
 }
 
-ProductionItem productionItemFromJson(const Json& object)
+ProductionItem ProductionItem::fromJson(const Json& object)
 {
     ProductionItem item;
     item.id = textOr(object, "id", "");
@@ -31,34 +32,34 @@ ProductionItem productionItemFromJson(const Json& object)
     item.pdf = textOr(object, "pdf", "");
     item.stepFile = optionalText(object, "stepFile");
     item.status = textOr(object, "status", kProductionQueued);
-    item.statusHistory = listOf<StatusChange>(object, "statusHistory", statusChangeFromJson);
+    item.statusHistory = recordsFromJson<StatusChange>(memberOrNull(object, "statusHistory"));
     item.extra = unknownMembers(object, {"id", "sourceComponentId", "title", "quantity", "materialName",
-                                         "materialSummary", "operations", "externalServices", "pdf", "stepFile",
-                                         "status", "statusHistory"});
+                                         "materialSummary", "operations", "externalServices", "pdf",
+                                         "stepFile", "status", "statusHistory"});
     return item;
 }
 
-Json toJson(const ProductionItem& item)
+Json ProductionItem::toJson() const
 {
     Json out = {
-        {"id", item.id},
-        {"sourceComponentId", item.sourceComponentId},
-        {"title", item.title},
-        {"quantity", item.quantity},
-        {"materialName", item.materialName},
-        {"materialSummary", item.materialSummary},
-        {"operations", item.operations},
-        {"externalServices", item.externalServices},
-        {"pdf", item.pdf},
+        {"id", id},
+        {"sourceComponentId", sourceComponentId},
+        {"title", title},
+        {"quantity", quantity},
+        {"materialName", materialName},
+        {"materialSummary", materialSummary},
+        {"operations", operations},
+        {"externalServices", externalServices},
+        {"pdf", pdf},
     };
-    putIfPresent(out, "stepFile", item.stepFile);
-    out["status"] = item.status;
-    out["statusHistory"] = jsonList(item.statusHistory);
-    appendMembers(out, item.extra);
+    putIfPresent(out, "stepFile", stepFile);
+    out["status"] = status;
+    out["statusHistory"] = recordsToJson(statusHistory);
+    appendMembers(out, extra);
     return out;
 }
 
-ProductionOrder productionOrderFromJson(const Json& object)
+ProductionOrder ProductionOrder::fromJson(const Json& object)
 {
     ProductionOrder order;
     order.id = textOr(object, "id", "");
@@ -67,7 +68,7 @@ ProductionOrder productionOrderFromJson(const Json& object)
     order.offerId = textOr(object, "offerId", "");
     order.offerNumber = textOr(object, "offerNumber", "");
     order.clientId = optionalText(object, "clientId");
-    order.components = listOf<ProductionItem>(object, "components", productionItemFromJson);
+    order.components = recordsFromJson<ProductionItem>(memberOrNull(object, "components"));
     order.createdAt = textOr(object, "createdAt", "");
     order.createdBy = textOr(object, "createdBy", "");
     order.extra = unknownMembers(object, {"id", "number", "folder", "offerId", "offerNumber", "clientId",
@@ -75,20 +76,20 @@ ProductionOrder productionOrderFromJson(const Json& object)
     return order;
 }
 
-Json toJson(const ProductionOrder& order)
+Json ProductionOrder::toJson() const
 {
     Json out = {
-        {"id", order.id},
-        {"number", order.number},
-        {"folder", order.folder},
-        {"offerId", order.offerId},
-        {"offerNumber", order.offerNumber},
-        {"clientId", nullableJson(order.clientId)},
-        {"components", jsonList(order.components)},
-        {"createdAt", order.createdAt},
-        {"createdBy", order.createdBy},
+        {"id", id},
+        {"number", number},
+        {"folder", folder},
+        {"offerId", offerId},
+        {"offerNumber", offerNumber},
+        {"clientId", nullableJson(clientId)},
+        {"components", recordsToJson(components)},
+        {"createdAt", createdAt},
+        {"createdBy", createdBy},
     };
-    appendMembers(out, order.extra);
+    appendMembers(out, extra);
     return out;
 }
 
@@ -97,7 +98,7 @@ std::optional<ProductionOrder> parseProductionOrder(const std::string& text)
     const Json document = Json::parse(text, nullptr, false);
     if (!document.is_object())
         return std::nullopt;
-    return productionOrderFromJson(document);
+    return ProductionOrder::fromJson(document);
 }
 
 } // namespace wycenix

@@ -2,6 +2,7 @@
 
 #include "wycenix/domain/FileNames.h"
 #include "wycenix/domain/NewComponent.h"
+#include "wycenix/domain/PolishText.h"
 
 #include <algorithm>
 #include <map>
@@ -51,7 +52,7 @@ std::vector<OfferComponent> reconcileComponents(const std::vector<OfferComponent
     std::vector<std::string> baseNames;
     for (const auto& [name, group] : groups)
         baseNames.push_back(name);
-    std::stable_sort(baseNames.begin(), baseNames.end(), context.textLess);
+    std::sort(baseNames.begin(), baseNames.end(), PolishLess());
 
     std::vector<OfferComponent> result;
     result.reserve(baseNames.size());
@@ -76,7 +77,8 @@ std::vector<OfferComponent> reconcileComponents(const std::vector<OfferComponent
     return result;
 }
 
-Offer withReconciledComponents(Offer offer, const std::vector<std::string>& fileNames, const OfferContext& context)
+Offer withReconciledComponents(Offer offer, const std::vector<std::string>& fileNames,
+                               const OfferContext& context)
 {
     const std::string printedOffer = offerDocumentFileName(offer.number);
     std::vector<std::string> drawings;

@@ -2,13 +2,13 @@
 
 namespace wycenix {
 
-const Json& objectOrEmpty(const Json& object, std::string_view key)
+const Json& memberOrNull(const Json& object, std::string_view key)
 {
-    static const Json empty = Json::object();
+    static const Json null;
     if (!object.is_object())
-        return empty;
+        return null;
     const auto it = object.find(key);
-    return it != object.end() && it->is_object() ? *it : empty;
+    return it != object.end() ? *it : null;
 }
 
 std::vector<std::string> textList(const Json& object, std::string_view key)

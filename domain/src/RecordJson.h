@@ -11,39 +11,15 @@
 
 namespace wycenix {
 
-// The elements of the list under `key` read by `read`; anything but a list reads as empty.
-template <class T, class Read>
-std::vector<T> listOf(const Json& object, std::string_view key, Read read)
-{
-    std::vector<T> out;
-    const std::optional<Json> list = presentValue(object, key);
-    if (list && list->is_array()) {
-        out.reserve(list->size());
-        for (const Json& element : *list)
-            out.push_back(read(element));
-    }
-    return out;
-}
-
-template <class T>
-Json jsonList(const std::vector<T>& records)
-{
-    Json out = Json::array();
-    for (const T& record : records)
-        out.push_back(toJson(record));
-    return out;
-}
-
 // Writes an optional field only when it holds a value: absent stays absent.
-template <class T>
-void putIfPresent(Json& out, const char* key, const std::optional<T>& value)
+template <class T> void putIfPresent(Json& out, const char* key, const std::optional<T>& value)
 {
     if (value)
         out[key] = *value;
 }
 
-// The object under `key`, or an empty object when there is none.
-const Json& objectOrEmpty(const Json& object, std::string_view key);
+// The value under `key`, or null when `object` has no such key (or is no object).
+const Json& memberOrNull(const Json& object, std::string_view key);
 
 // The texts of the list under `key`; elements that are not texts are left out.
 std::vector<std::string> textList(const Json& object, std::string_view key);

@@ -4,7 +4,7 @@
 
 namespace wycenix {
 
-StatusChange statusChangeFromJson(const Json& object)
+StatusChange StatusChange::fromJson(const Json& object)
 {
     StatusChange change;
     change.status = textOr(object, "status", "");
@@ -14,12 +14,12 @@ StatusChange statusChangeFromJson(const Json& object)
     return change;
 }
 
-Json toJson(const StatusChange& change)
+Json StatusChange::toJson() const
 {
-    Json out = {{"status", change.status}, {"at", change.at}};
-    if (change.by)
-        out["by"] = *change.by;
-    appendMembers(out, change.extra);
+    Json out = {{"status", status}, {"at", at}};
+    if (by)
+        out["by"] = *by;
+    appendMembers(out, extra);
     return out;
 }
 

@@ -1,9 +1,9 @@
 #include "wycenix/domain/CostModel.h"
+
 #include "wycenix/domain/NewComponent.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace wycenix;
@@ -33,10 +33,21 @@ MachiningStep step(double run, double millRate, double fine = 1, double complexi
 // Every field of the breakdown, so a test shows the whole result at once.
 std::vector<double> fields(const CostBreakdown& b)
 {
-    return {b.stockVolumeCm3,        b.stockMassKg,       b.materialCostPerPart, b.machiningCostPerPart,
-            b.setupCostPerPart,      b.programmingCostPerPart, b.postProcessingPerPart, b.otherCostsPerPart,
-            b.shippingPerPart,       b.costPerPart,       b.marginPerPart,       b.unitPrice,
-            b.totalPrice,            b.totalCost,         b.totalMargin};
+    return {b.stockVolumeCm3,
+            b.stockMassKg,
+            b.materialCostPerPart,
+            b.machiningCostPerPart,
+            b.setupCostPerPart,
+            b.programmingCostPerPart,
+            b.postProcessingPerPart,
+            b.otherCostsPerPart,
+            b.shippingPerPart,
+            b.costPerPart,
+            b.marginPerPart,
+            b.unitPrice,
+            b.totalPrice,
+            b.totalCost,
+            b.totalMargin};
 }
 
 } // namespace
@@ -51,16 +62,21 @@ TEST(CostModel, NewComponentCostsNothing)
 TEST(CostModel, StockMaterial)
 {
     OfferComponent block = emptyComponent();
-    block.material = MaterialSpec{.shape = "block", .length = 100, .width = 50, .height = 20, .density = 2.7,
-                                  .pricePerKg = 18, .scrapFactor = 10};
+    block.material = MaterialSpec{.shape = "block",
+                                  .length = 100,
+                                  .width = 50,
+                                  .height = 20,
+                                  .density = 2.7,
+                                  .pricePerKg = 18,
+                                  .scrapFactor = 10};
     const CostBreakdown b = computeComponentCost(block);
     EXPECT_EQ(b.stockVolumeCm3, 110);
     EXPECT_EQ(b.stockMassKg, 0.297);
     EXPECT_EQ(b.materialCostPerPart, 5.35); // 5.346 before rounding
 
     OfferComponent round = emptyComponent();
-    round.material = MaterialSpec{.shape = "round", .length = 100, .width = 999, .height = 999, .diameter = 40,
-                                  .density = 7.85};
+    round.material = MaterialSpec{
+        .shape = "round", .length = 100, .width = 999, .height = 999, .diameter = 40, .density = 7.85};
     EXPECT_EQ(computeComponentCost(round).stockVolumeCm3, 125.66);
     EXPECT_EQ(computeComponentCost(round).stockMassKg, 0.986);
 
@@ -154,7 +170,8 @@ TEST(CostModel, LineTotalsComeFromUnroundedValues)
 TEST(CostModel, NonFiniteInputsCountAsZeroAndNothingComesOutNonFinite)
 {
     OfferComponent component = emptyComponent();
-    component.material = MaterialSpec{.length = kNaN, .width = 50, .height = 20, .density = 2.7, .pricePerKg = 18};
+    component.material =
+        MaterialSpec{.length = kNaN, .width = 50, .height = 20, .density = 2.7, .pricePerKg = 18};
     component.machining = {step(kInf, 180), step(10, 60)};
     component.commercial.marginPct = kNaN;
     CostBreakdown b = computeComponentCost(component);
@@ -163,7 +180,8 @@ TEST(CostModel, NonFiniteInputsCountAsZeroAndNothingComesOutNonFinite)
     EXPECT_EQ(b.unitPrice, 10);
 
     // Finite inputs whose product overflows: the affected fields give 0, never NaN or infinity.
-    component.material = MaterialSpec{.length = 1e200, .width = 1e200, .height = 1e200, .density = 1, .pricePerKg = 1};
+    component.material =
+        MaterialSpec{.length = 1e200, .width = 1e200, .height = 1e200, .density = 1, .pricePerKg = 1};
     component.commercial.marginPct = 0;
     b = computeComponentCost(component);
     for (const double value : fields(b))
@@ -175,11 +193,16 @@ TEST(CostModel, NonFiniteInputsCountAsZeroAndNothingComesOutNonFinite)
 TEST(CostModel, TextInANumberFieldOfAStoredComponentCountsAsZero)
 {
     const Json stored = {{"quantity", "5"},
-                         {"material", {{"shape", "block"}, {"length", "100"}, {"width", 50}, {"height", 20},
-                                       {"density", 2.7}, {"pricePerKg", 18}}},
+                         {"material",
+                          {{"shape", "block"},
+                           {"length", "100"},
+                           {"width", 50},
+                           {"height", 20},
+                           {"density", 2.7},
+                           {"pricePerKg", 18}}},
                          {"machining", {{{"runTimeMinPerPart", 10}, {"millRate", "180"}}}},
                          {"commercial", {{"marginPct", 25}}}};
-    const CostBreakdown b = computeComponentCost(offerComponentFromJson(stored));
+    const CostBreakdown b = computeComponentCost(OfferComponent::fromJson(stored));
     EXPECT_EQ(b.stockVolumeCm3, 0);
     EXPECT_EQ(b.machiningCostPerPart, 0);
     EXPECT_EQ(b.totalPrice, 0);

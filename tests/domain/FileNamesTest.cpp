@@ -29,8 +29,8 @@ TEST(FileNames, DrawingAndStepFilesByExtensionInAnyCase)
         bool drawing;
         bool step;
     } cases[] = {
-        {"X.PDF", true, false},   {"x.Stp", true, true},     {"korpus.Step", true, true},
-        {"x.dxf", false, false},  {"x.pdf.bak", false, false}, {"pdf", false, false},
+        {"X.PDF", true, false},     {"x.Stp", true, true},       {"korpus.Step", true, true},
+        {"x.dxf", false, false},    {"x.pdf.bak", false, false}, {"pdf", false, false},
         {"Wałek.PDF", true, false}, {"a.step", true, true},
     };
     for (const auto& c : cases) {

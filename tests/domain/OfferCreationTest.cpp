@@ -28,7 +28,7 @@ TEST(OfferCreation, NewOfferWithDefaults)
       "discountPct": 0, "pdfGeneratedAt": null, "productionOrderId": null, "productionOrderNumber": null,
       "createdAt": "2025-01-01T12:00:00.000Z", "updatedAt": "2025-01-01T12:00:00.000Z"
     })");
-    EXPECT_EQ(toDocumentText(toJson(offer)), toDocumentText(expected));
+    EXPECT_EQ(toDocumentText(offer.toJson()), toDocumentText(expected));
 }
 
 TEST(OfferCreation, InputWinsWhereGiven)
@@ -47,7 +47,7 @@ TEST(OfferCreation, InputWinsWhereGiven)
     EXPECT_EQ(offer.clientId, "C1");
     EXPECT_EQ(offer.validUntil, "2025-06-30");
     EXPECT_EQ(offer.paymentConditions, "Przedpłata"); // the client's terms
-    EXPECT_EQ(offer.preparedBy, "");                 // given, even empty
+    EXPECT_EQ(offer.preparedBy, "");                  // given, even empty
     EXPECT_EQ(offer.statusHistory.at(0).by, "Anna Nowak");
     EXPECT_EQ(offer.currency, "EUR");
     EXPECT_EQ(offer.exchangeRate, 4.3);

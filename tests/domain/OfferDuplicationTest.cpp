@@ -3,7 +3,6 @@
 #include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 
 using namespace wycenix;
@@ -65,7 +64,8 @@ TEST(OfferDuplication, CopyIsANewDraftWithoutPrintOrProductionLink)
     EXPECT_EQ(copy.clientId, "C1");
     EXPECT_EQ(copy.validUntil, "2025-01-31T12:00:00.000Z");
     EXPECT_EQ(copy.status, kOfferDraft);
-    EXPECT_EQ(copy.statusHistory, (std::vector<StatusChange>{{"draft", "2025-01-01T12:00:00.000Z", "Jan Kowalski"}}));
+    EXPECT_EQ(copy.statusHistory,
+              (std::vector<StatusChange>{{"draft", "2025-01-01T12:00:00.000Z", "Jan Kowalski"}}));
     EXPECT_EQ(copy.pdfGeneratedAt, std::nullopt);
     EXPECT_EQ(copy.productionOrderId, std::nullopt);
     EXPECT_EQ(copy.productionOrderNumber, std::nullopt);

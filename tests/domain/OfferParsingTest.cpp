@@ -58,7 +58,7 @@ TEST(OfferParsing, OldDocumentIsMigratedInMemory)
         {"accepted", "2023-02-03T09:30:00.000Z", std::nullopt},
     };
     EXPECT_EQ(offer.statusHistory, history);
-    const std::string text = toDocumentText(toJson(offer));
+    const std::string text = toDocumentText(offer.toJson());
     EXPECT_EQ(text.find("\"by\""), std::string::npos); // rebuilt entries carry no `by` key
 }
 
@@ -69,12 +69,14 @@ TEST(OfferParsing, HistoryRebuiltOnlyWhenMissing)
         std::vector<StatusChange> expected;
     } cases[] = {
         {R"({"status": "draft", "createdAt": "C"})", {{"draft", "C", std::nullopt}}},
-        {R"({"status": "sent", "createdAt": "C"})", {{"draft", "C", std::nullopt}, {"sent", "C", std::nullopt}}},
+        {R"({"status": "sent", "createdAt": "C"})",
+         {{"draft", "C", std::nullopt}, {"sent", "C", std::nullopt}}},
         {R"({"status": "sent"})", {{"sent", kNow, std::nullopt}}},
         {R"({"status": "draft"})", {}},
         {R"({"status": "sent", "createdAt": "C", "statusHistory": []})",
          {{"draft", "C", std::nullopt}, {"sent", "C", std::nullopt}}},
-        {R"({"status": "sent", "statusHistory": [{"status": "draft", "at": "X", "by": ""}]})", {{"draft", "X", ""}}},
+        {R"({"status": "sent", "statusHistory": [{"status": "draft", "at": "X", "by": ""}]})",
+         {{"draft", "X", ""}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOffer("F", c.document, {}, context()).statusHistory, c.expected) << c.document;
@@ -94,10 +96,10 @@ TEST(OfferParsing, UnreadableDocumentGivesTheFallbackRecord)
     OfferContext ctx = context();
     ctx.baseCurrency = "EUR";
     for (const std::optional<std::string>& text :
-         {std::optional<std::string>(), std::optional<std::string>("{\"id\": "), std::optional<std::string>("[1]"),
-          std::optional<std::string>("")}) {
+         {std::optional<std::string>(), std::optional<std::string>("{\"id\": "),
+          std::optional<std::string>("[1]"), std::optional<std::string>("")}) {
         const Offer offer = parseOffer("OF-2025-0009", text, {}, ctx);
-        EXPECT_EQ(toDocumentText(toJson(offer)), toDocumentText(expected)) << text.value_or("(none)");
+        EXPECT_EQ(toDocumentText(offer.toJson()), toDocumentText(expected)) << text.value_or("(none)");
     }
 }
 
@@ -106,8 +108,8 @@ TEST(OfferParsing, ComponentsFollowTheDrawingsOfTheFolder)
     const std::string stored = R"({"number": "OF-2025-0001", "components": [
         {"id": "K1", "pdf": "a.pdf", "title": "A", "status": "quoted"},
         {"id": "K2", "pdf": "gone.pdf", "title": "Gone"}]})";
-    const Offer offer = parseOffer("OF-2025-0001", stored, {"a.pdf", "a.step", "b.pdf", "Oferta-OF-2025-0001.pdf"},
-                                   context());
+    const Offer offer = parseOffer("OF-2025-0001", stored,
+                                   {"a.pdf", "a.step", "b.pdf", "Oferta-OF-2025-0001.pdf"}, context());
     ASSERT_EQ(offer.components.size(), 2u);
     EXPECT_EQ(offer.components[0].id, "K1");
     EXPECT_EQ(offer.components[0].stepFile, "a.step");

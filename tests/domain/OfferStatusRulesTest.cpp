@@ -1,4 +1,5 @@
 #include "wycenix/domain/OfferStatusRules.h"
+
 #include "wycenix/domain/UpsertById.h"
 
 #include <gtest/gtest.h>
@@ -98,5 +99,6 @@ TEST(UpsertById, ReplacesInPlaceOrPutsFirst)
     };
     const std::vector<Record> list = {{"a", 1}, {"b", 2}, {"c", 3}};
     EXPECT_EQ(upsertById(list, Record{"b", 20}), (std::vector<Record>{{"a", 1}, {"b", 20}, {"c", 3}}));
-    EXPECT_EQ(upsertById(list, Record{"d", 4}), (std::vector<Record>{{"d", 4}, {"a", 1}, {"b", 2}, {"c", 3}}));
+    EXPECT_EQ(upsertById(list, Record{"d", 4}),
+              (std::vector<Record>{{"d", 4}, {"a", 1}, {"b", 2}, {"c", 3}}));
 }

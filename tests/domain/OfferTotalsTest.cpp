@@ -1,7 +1,6 @@
 #include "wycenix/domain/OfferTotals.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using namespace wycenix;

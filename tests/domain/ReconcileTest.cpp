@@ -68,7 +68,8 @@ TEST(Reconcile, ExistingComponentsKeepTheirPricingAsFilesComeAndGo)
 
     // b.pdf deleted while b.step remains: B becomes a STEP-only component.
     const auto stepOnly = reconcileComponents(added, {"a.pdf", "b.step"}, context());
-    expectComponents(stepOnly, {{"A", "a.pdf", std::nullopt, "Część A"}, {"B", "b.step", std::nullopt, "Część B"}});
+    expectComponents(stepOnly,
+                     {{"A", "a.pdf", std::nullopt, "Część A"}, {"B", "b.step", std::nullopt, "Część B"}});
     EXPECT_EQ(stepOnly[1].otherCosts, existing[1].otherCosts);
 
     // The PDF comes back: B pairs again, found under its STEP file.
@@ -76,7 +77,8 @@ TEST(Reconcile, ExistingComponentsKeepTheirPricingAsFilesComeAndGo)
     expectComponents(back, {{"A", "a.pdf", std::nullopt, "Część A"}, {"B", "b.pdf", "b.step", "Część B"}});
 
     // A component whose only drawing is gone is dropped with its pricing.
-    expectComponents(reconcileComponents(back, {"b.step"}, context()), {{"B", "b.step", std::nullopt, "Część B"}});
+    expectComponents(reconcileComponents(back, {"b.step"}, context()),
+                     {{"B", "b.step", std::nullopt, "Część B"}});
     EXPECT_TRUE(reconcileComponents(back, {}, context()).empty());
 }
 
@@ -94,7 +96,8 @@ TEST(Reconcile, LaterFilesAndComponentsWinTies)
     expectComponents(reconcileComponents({}, {"p.pdf", "p.stp", "p.step"}, context()),
                      {{"", "p.pdf", "p.step", "p"}});
     const std::vector<OfferComponent> twins = {priced("FIRST", "p.pdf"), priced("SECOND", "p.pdf")};
-    expectComponents(reconcileComponents(twins, {"p.pdf"}, context()), {{"SECOND", "p.pdf", std::nullopt, "Część SECOND"}});
+    expectComponents(reconcileComponents(twins, {"p.pdf"}, context()),
+                     {{"SECOND", "p.pdf", std::nullopt, "Część SECOND"}});
 }
 
 TEST(Reconcile, MatchingIsExactInLetterCase)
@@ -104,19 +107,23 @@ TEST(Reconcile, MatchingIsExactInLetterCase)
     EXPECT_NE(components[0].id, "A");
 }
 
-TEST(Reconcile, BaseNamesInTextOrderAndPositionsForUntitledDrawings)
+TEST(Reconcile, BaseNamesInPolishOrderAndPositionsForUntitledDrawings)
 {
     expectComponents(reconcileComponents({}, {"2_y.pdf", "10_x.pdf", "_.pdf", "12_.step"}, context()),
-                     {{"", "10_x.pdf", std::nullopt, "x"},
-                      {"", "12_.step", std::nullopt, "Komponent 2"},
-                      {"", "2_y.pdf", std::nullopt, "y"},
-                      {"", "_.pdf", std::nullopt, "Komponent 4"}});
+                     {{"", "_.pdf", std::nullopt, "Komponent 1"}, // punctuation before digits
+                      {"", "10_x.pdf", std::nullopt, "x"},
+                      {"", "12_.step", std::nullopt, "Komponent 3"},
+                      {"", "2_y.pdf", std::nullopt, "y"}});
 
-    // The stores pass the workstation's collation; the order and the positions follow it.
-    OfferContext reversed = context();
-    reversed.textLess = [](const std::string& a, const std::string& b) { return a > b; };
-    expectComponents(reconcileComponents({}, {"a.pdf", "_.pdf"}, reversed),
-                     {{"", "a.pdf", std::nullopt, "a"}, {"", "_.pdf", std::nullopt, "Komponent 2"}});
+    // Polish order: ą between a and b, ł after l.
+    expectComponents(
+        reconcileComponents({}, {"b.pdf", "ł.pdf", "ą.pdf", "m.pdf", "a.pdf", "l.pdf"}, context()),
+        {{"", "a.pdf", std::nullopt, "a"},
+         {"", "ą.pdf", std::nullopt, "ą"},
+         {"", "b.pdf", std::nullopt, "b"},
+         {"", "l.pdf", std::nullopt, "l"},
+         {"", "ł.pdf", std::nullopt, "ł"},
+         {"", "m.pdf", std::nullopt, "m"}});
 }
 
 TEST(Reconcile, NewComponentDefaults)
@@ -142,7 +149,7 @@ TEST(Reconcile, NewComponentDefaults)
       "commercial": {"marginPct": 30, "shippingFlat": 0, "currency": "EUR"},
       "status": "draft", "createdAt": "2025-01-01T12:00:00.000Z", "updatedAt": "2025-01-01T12:00:00.000Z"
     })");
-    EXPECT_EQ(toDocumentText(toJson(components[0])), toDocumentText(expected));
+    EXPECT_EQ(toDocumentText(components[0].toJson()), toDocumentText(expected));
 }
 
 TEST(Reconcile, ThePrintedOfferIsNoComponent)
@@ -150,9 +157,10 @@ TEST(Reconcile, ThePrintedOfferIsNoComponent)
     Offer offer;
     offer.number = "OF-2025-0003";
     offer.components = {priced("A", "a.pdf")};
-    const Offer reconciled =
-        withReconciledComponents(offer, {"Oferta-OF-2025-0003.pdf", "a.pdf", "Oferta-OF-2025-0002.pdf"}, context());
+    const Offer reconciled = withReconciledComponents(
+        offer, {"Oferta-OF-2025-0003.pdf", "a.pdf", "Oferta-OF-2025-0002.pdf"}, context());
     // Only the offer's own document is passed over; another offer's document is an ordinary drawing.
-    expectComponents(reconciled.components, {{"", "Oferta-OF-2025-0002.pdf", std::nullopt, "Oferta OF 2025 0002"},
-                                             {"A", "a.pdf", std::nullopt, "Część A"}});
+    expectComponents(reconciled.components,
+                     {{"A", "a.pdf", std::nullopt, "Część A"},
+                      {"", "Oferta-OF-2025-0002.pdf", std::nullopt, "Oferta OF 2025 0002"}});
 }

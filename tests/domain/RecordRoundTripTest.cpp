@@ -1,9 +1,8 @@
 #include "wycenix/domain/OfferParsing.h"
 #include "wycenix/domain/ProductionOrder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <random>
 
 using namespace wycenix;
@@ -100,13 +99,17 @@ private:
         c.id = text();
         c.title = text();
         c.quantity = number();
-        c.material = MaterialSpec{text(), pick({"block", "round", "hex"}), number(), number(), number(), number(),
-                                  number(), number(), number(), extra()};
+        c.material = MaterialSpec{text(),   pick({"block", "round", "hex"}),
+                                  number(), number(),
+                                  number(), number(),
+                                  number(), number(),
+                                  number(), extra()};
         for (int i = integer(0, 2); i > 0; --i)
-            c.machining.push_back(MachiningStep{text(), text(), number(), number(), number(), number(), number(),
-                                                number(), number(), number(), extra()});
+            c.machining.push_back(MachiningStep{text(), text(), number(), number(), number(), number(),
+                                                number(), number(), number(), number(), extra()});
         for (int i = integer(0, 4); i > 0; --i)
-            c.postProcessing.push_back(PostProcessingItem{text(), text(), number(), number(), chance(), extra()});
+            c.postProcessing.push_back(
+                PostProcessingItem{text(), text(), number(), number(), chance(), extra()});
         for (int i = integer(0, 2); i > 0; --i)
             c.otherCosts.push_back(OtherCost{text(), text(), number(), number(), extra()});
         c.commercial = Commercial{number(), number(), pick({"PLN", "EUR"}), extra()};
@@ -128,13 +131,15 @@ private:
         return c;
     }
 
-    StatusChange statusChange() { return StatusChange{pick({"draft", "sent", "done"}), text(), maybe(text()), extra()}; }
+    StatusChange statusChange()
+    {
+        return StatusChange{pick({"draft", "sent", "done"}), text(), maybe(text()), extra()};
+    }
 
     bool chance() { return std::bernoulli_distribution(0.5)(m_engine); }
     int integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_engine); }
 
-    template <class T>
-    std::optional<T> maybe(T value)
+    template <class T> std::optional<T> maybe(T value)
     {
         return chance() ? std::optional<T>(std::move(value)) : std::nullopt;
     }
@@ -242,13 +247,13 @@ TEST(RecordRoundTrip, OfferDocumentsWrittenByThisProgramReadBackUnchanged)
     const OfferContext context{Sources::fixed(1735732800000)};
     for (int i = 0; i < 300; ++i) {
         const Offer offer = generate.offer();
-        const std::string written = toDocumentText(toJson(offer));
+        const std::string written = toDocumentText(offer.toJson());
         const Json document = Json::parse(written);
-        ASSERT_EQ(toDocumentText(toJson(offerFromJson(document))), written) << written;
+        ASSERT_EQ(toDocumentText(Offer::fromJson(document).toJson()), written) << written;
         // The offer list reads documents through parseOffer: migration and reconciliation leave a
         // document of this program as it is.
         const Offer loaded = parseOffer(offer.folder, written, drawingsOf(offer), context);
-        ASSERT_EQ(toDocumentText(toJson(loaded)), written) << written;
+        ASSERT_EQ(toDocumentText(loaded.toJson()), written) << written;
     }
 }
 
@@ -256,10 +261,10 @@ TEST(RecordRoundTrip, OrderDocumentsWrittenByThisProgramReadBackUnchanged)
 {
     RecordGenerator generate(7);
     for (int i = 0; i < 300; ++i) {
-        const std::string written = toDocumentText(toJson(generate.order()));
+        const std::string written = toDocumentText(generate.order().toJson());
         const std::optional<ProductionOrder> order = parseProductionOrder(written);
         ASSERT_TRUE(order);
-        ASSERT_EQ(toDocumentText(toJson(*order)), written) << written;
+        ASSERT_EQ(toDocumentText(order->toJson()), written) << written;
     }
 }
 
@@ -346,9 +351,9 @@ TEST(RecordRoundTrip, AbsentStaysAbsentNullStaysNullUnknownKeysStay)
     ]
   }
 })";
-    const Offer offer = offerFromJson(Json::parse(stored));
+    const Offer offer = Offer::fromJson(Json::parse(stored));
     EXPECT_EQ(offer.components.at(0).stepFile, std::nullopt);
     EXPECT_EQ(offer.statusHistory.at(0).by, std::nullopt);
     EXPECT_EQ(offer.statusHistory.at(1).by, "");
-    EXPECT_EQ(toDocumentText(toJson(offer)), stored);
+    EXPECT_EQ(toDocumentText(offer.toJson()), stored);
 }

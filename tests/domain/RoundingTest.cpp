@@ -1,8 +1,7 @@
 #include "wycenix/domain/Rounding.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace wycenix;
@@ -11,8 +10,8 @@ TEST(Rounding, HalvesGoUpWithoutCorrectingTheProduct)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(roundTo(1.005), 1);     // 100.49999999999999 before rounding
-    EXPECT_EQ(roundTo(1.125), 1.13);  // an exact half goes up
+    EXPECT_EQ(roundTo(1.005), 1);      // 100.49999999999999 before rounding
+    EXPECT_EQ(roundTo(1.125), 1.13);   // an exact half goes up
     EXPECT_EQ(roundTo(-1.125), -1.12); // towards +∞
     EXPECT_EQ(roundTo(5.346000000000001), 5.35);
     EXPECT_EQ(roundTo(0.29700000000000004, 3), 0.297);

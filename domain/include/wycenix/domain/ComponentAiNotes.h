@@ -15,6 +15,8 @@ struct AiFilled {
     std::optional<bool> externalServices;
     Json extra = Json::object();
 
+    static AiFilled fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const AiFilled&) const = default;
 };
 
@@ -25,13 +27,9 @@ struct AiUnmatched {
     std::optional<std::vector<std::string>> externalServices;
     Json extra = Json::object();
 
+    static AiUnmatched fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const AiUnmatched&) const = default;
 };
-
-AiFilled aiFilledFromJson(const Json& object);
-Json toJson(const AiFilled& filled);
-
-AiUnmatched aiUnmatchedFromJson(const Json& object);
-Json toJson(const AiUnmatched& unmatched);
 
 } // namespace wycenix

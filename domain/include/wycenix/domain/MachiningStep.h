@@ -21,10 +21,9 @@ struct MachiningStep {
     double complexityFactor = 1;    // likewise
     Json extra = Json::object();
 
+    static MachiningStep fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const MachiningStep&) const = default;
 };
-
-MachiningStep machiningStepFromJson(const Json& object);
-Json toJson(const MachiningStep& step);
 
 } // namespace wycenix

@@ -20,10 +20,9 @@ struct MaterialSpec {
     double scrapFactor = 0;
     Json extra = Json::object(); // keys of newer versions, kept on a round trip
 
+    static MaterialSpec fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const MaterialSpec&) const = default;
 };
-
-MaterialSpec materialSpecFromJson(const Json& object);
-Json toJson(const MaterialSpec& material);
 
 } // namespace wycenix

@@ -47,10 +47,9 @@ struct Offer {
     std::string updatedAt;
     Json extra = Json::object();
 
+    static Offer fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const Offer&) const = default;
 };
-
-Offer offerFromJson(const Json& object);
-Json toJson(const Offer& offer);
 
 } // namespace wycenix

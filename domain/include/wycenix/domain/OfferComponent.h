@@ -22,6 +22,8 @@ struct Commercial {
     std::string currency;
     Json extra = Json::object();
 
+    static Commercial fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const Commercial&) const = default;
 };
 
@@ -48,13 +50,9 @@ struct OfferComponent {
     std::optional<AiUnmatched> aiUnmatched;
     Json extra = Json::object();
 
+    static OfferComponent fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const OfferComponent&) const = default;
 };
-
-Commercial commercialFromJson(const Json& object);
-Json toJson(const Commercial& commercial);
-
-OfferComponent offerComponentFromJson(const Json& object);
-Json toJson(const OfferComponent& component);
 
 } // namespace wycenix

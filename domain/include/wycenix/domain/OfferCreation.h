@@ -27,8 +27,8 @@ struct NewOfferInput {
 // A new draft offer with the given number, in the folder of the same name. Payment conditions
 // come from the input, else from the chosen client (`clientPaymentConditions`, "" when none), else
 // "Przelew 14 dni".
-Offer newOffer(const NewOfferInput& input, const std::string& number, const std::string& clientPaymentConditions,
-               const OfferContext& context);
+Offer newOffer(const NewOfferInput& input, const std::string& number,
+               const std::string& clientPaymentConditions, const OfferContext& context);
 
 // Thirty days after `nowMs` on the local calendar, same time of day, as an ISO timestamp.
 std::string defaultValidUntil(std::int64_t nowMs);

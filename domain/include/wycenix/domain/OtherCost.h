@@ -14,10 +14,9 @@ struct OtherCost {
     double costFlat = 0;    // base currency for the whole batch
     Json extra = Json::object();
 
+    static OtherCost fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const OtherCost&) const = default;
 };
-
-OtherCost otherCostFromJson(const Json& object);
-Json toJson(const OtherCost& cost);
 
 } // namespace wycenix

@@ -17,10 +17,9 @@ struct PostProcessingItem {
     bool enabled = false;
     Json extra = Json::object();
 
+    static PostProcessingItem fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const PostProcessingItem&) const = default;
 };
-
-PostProcessingItem postProcessingItemFromJson(const Json& object);
-Json toJson(const PostProcessingItem& item);
 
 } // namespace wycenix

@@ -33,6 +33,8 @@ struct ProductionItem {
     std::vector<StatusChange> statusHistory;
     Json extra = Json::object();
 
+    static ProductionItem fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const ProductionItem&) const = default;
 };
 
@@ -49,14 +51,10 @@ struct ProductionOrder {
     std::string createdBy;
     Json extra = Json::object();
 
+    static ProductionOrder fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const ProductionOrder&) const = default;
 };
-
-ProductionItem productionItemFromJson(const Json& object);
-Json toJson(const ProductionItem& item);
-
-ProductionOrder productionOrderFromJson(const Json& object);
-Json toJson(const ProductionOrder& order);
 
 // The order held in a `zlecenie.json` text; nothing when the text is not a JSON object.
 std::optional<ProductionOrder> parseProductionOrder(const std::string& text);

@@ -15,10 +15,9 @@ struct StatusChange {
     std::optional<std::string> by;
     Json extra = Json::object();
 
+    static StatusChange fromJson(const Json& stored);
+    Json toJson() const;
     bool operator==(const StatusChange&) const = default;
 };
-
-StatusChange statusChangeFromJson(const Json& object);
-Json toJson(const StatusChange& change);
 
 } // namespace wycenix
