@@ -64,6 +64,11 @@ std::string newId(const Sources& sources)
     return id;
 }
 
+std::string shortRandomId(const Sources& sources)
+{
+    return base36Fraction(sources.random(), 8);
+}
+
 std::string isoFromMs(std::int64_t ms)
 {
     std::int64_t seconds = ms / 1000;

@@ -1,7 +1,7 @@
 #include "wycenix/domain/DateFormat.h"
 
-#include <cstdlib>
-#include <ctime>
+#include "ScopedTimeZone.h"
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -9,29 +9,6 @@
 using namespace wycenix;
 
 namespace {
-
-// Runs the tests of a fixture in a given time zone and restores the workstation's afterwards.
-class InTimeZone {
-public:
-    explicit InTimeZone(const char* zone)
-    {
-        if (const char* current = std::getenv("TZ"))
-            previous_ = current;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~InTimeZone()
-    {
-        if (previous_)
-            setenv("TZ", previous_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 const std::string noDate = "\u2014";
 
@@ -47,7 +24,7 @@ TEST(FormatDate, NothingEmptyOrNoDateShowsDash)
 
 TEST(FormatDate, DayMonthYearInLocalTimeZone)
 {
-    const InTimeZone warsaw("Europe/Warsaw");
+    const ScopedTimeZone warsaw("Europe/Warsaw");
     const struct {
         const char* text;
         const char* shown;
@@ -73,14 +50,14 @@ TEST(FormatDate, DayMonthYearInLocalTimeZone)
 
 TEST(FormatDate, DateWithoutTimeIsTheDayItNamesWestOfUtc)
 {
-    const InTimeZone newYork("America/New_York");
+    const ScopedTimeZone newYork("America/New_York");
     EXPECT_EQ(formatDate("2025-03-05"), "05.03.2025");
     EXPECT_EQ(formatDate("2025-01-01T02:00:00.000Z"), "31.12.2024");
 }
 
 TEST(ParseDateText, MillisecondsAsJavaScriptDateReadsThem)
 {
-    const InTimeZone warsaw("Europe/Warsaw");
+    const ScopedTimeZone warsaw("Europe/Warsaw");
     EXPECT_EQ(parseDateText("1970-01-01T00:00:00.000Z"), 0);
     EXPECT_EQ(parseDateText("2024-12-31T23:59:59.999Z"), 1735689599999);
     EXPECT_EQ(parseDateText("2025-01-01T01:00:00+01:00"), 1735689600000);

@@ -21,6 +21,10 @@ struct Sources {
 // made later sort after earlier ones when they have the same length.
 std::string newId(const Sources& sources);
 
+// Identifier of machining steps and other costs in duplicated components: eight random base-36
+// digits, lower case (fewer when the random number's expansion is shorter).
+std::string shortRandomId(const Sources& sources);
+
 // The current time as UTC ISO 8601 with milliseconds: "2025-03-05T14:07:09.123Z".
 std::string nowIso(const Sources& sources);
 
