@@ -46,7 +46,8 @@ int runInvoke(std::span<char* const> arguments)
     }
     CommandTable table(std::move(context).value(), 1);
     registerCoreCommands(table);
-    const Result<Json> result = table.invoke(command, *parsed);
+    const Result<Json> result =
+        table.isNetwork(command) ? table.invokeAsync(command, *parsed).get() : table.invoke(command, *parsed);
     if (!result) {
         std::cerr << result.error() << '\n';
         return 1;

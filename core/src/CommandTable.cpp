@@ -13,6 +13,11 @@ bool CommandTable::has(std::string_view name) const
     return m_commands.find(name) != m_commands.end();
 }
 
+bool CommandTable::isNetwork(std::string_view name) const
+{
+    return m_networkCommands.find(name) != m_networkCommands.end();
+}
+
 Result<Json> CommandTable::invoke(std::string_view name, const Json& arguments) const
 {
     const auto command = m_commands.find(name);

@@ -6,6 +6,7 @@ void registerCoreCommands(CommandTable& table)
 {
     registerWorkspaceCommands(table);
     registerFolderCommands(table);
+    registerNetworkCommands(table);
 }
 
 } // namespace wycenix

@@ -7,7 +7,7 @@ namespace {
 
 using CommandTableTest = CommandsFixture;
 
-TEST_F(CommandTableTest, RegistersTheFileCommandsOnly)
+TEST_F(CommandTableTest, RegistersTheFileCommandsToRunInTheCallAndTheNetworkCommandsAsTasks)
 {
     for (const char* name : {"init_workspace",
                              "get_workspace_path",
@@ -28,9 +28,16 @@ TEST_F(CommandTableTest, RegistersTheFileCommandsOnly)
                              "list_production_orders",
                              "save_production_order",
                              "copy_drawings_to_production",
-                             "open_folder"})
+                             "open_folder"}) {
         EXPECT_TRUE(table->has(name)) << name;
-    EXPECT_FALSE(table->has("fetch_messages"));
+        EXPECT_FALSE(table->isNetwork(name)) << name;
+    }
+    for (const char* name : {"fetch_exchange_rate", "fetch_messages"}) {
+        EXPECT_TRUE(table->has(name)) << name;
+        EXPECT_TRUE(table->isNetwork(name)) << name;
+    }
+    EXPECT_FALSE(table->has("fetch_message"));
+    EXPECT_FALSE(table->isNetwork("fetch_message"));
 }
 
 TEST_F(CommandTableTest, UnknownNameFailsNamingIt)

@@ -10,6 +10,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -56,8 +57,14 @@ public:
     //   table.add("read_drawing", readDrawing, args::Text{"workspace"}, args::Text{"folder"}, ...);
     template <class Function, class... Arguments>
     void add(std::string name, Function function, Arguments... arguments);
+    // Registers a network command the same way; callers run it with invokeAsync.
+    template <class Function, class... Arguments>
+    void addNetwork(std::string name, Function function, Arguments... arguments);
 
     bool has(std::string_view name) const;
+    // Whether `name` is a network command: one that waits on an outside service and therefore
+    // runs as a task (invokeAsync), never on the UI thread.
+    bool isNetwork(std::string_view name) const;
 
     // Runs the command on the calling thread.
     Result<Json> invoke(std::string_view name, const Json& arguments) const;
@@ -75,6 +82,7 @@ private:
 
     CoreContext m_context;
     std::map<std::string, Handler, std::less<>> m_commands;
+    std::set<std::string, std::less<>> m_networkCommands;
     mutable ThreadPool m_pool; // last: joined before the commands go away
 };
 
@@ -105,6 +113,13 @@ void CommandTable::add(std::string name, Function function, Arguments... argumen
                 return Result<Json>(std::move(*problem));
             return toJsonResult(std::apply(function, std::move(values)));
         });
+}
+
+template <class Function, class... Arguments>
+void CommandTable::addNetwork(std::string name, Function function, Arguments... arguments)
+{
+    m_networkCommands.insert(name);
+    add(std::move(name), std::move(function), std::move(arguments)...);
 }
 
 } // namespace wycenix

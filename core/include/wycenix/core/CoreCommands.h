@@ -10,6 +10,8 @@ namespace wycenix {
 void registerWorkspaceCommands(CommandTable& table);
 // Offer and production folders, drawing files, open_folder.
 void registerFolderCommands(CommandTable& table);
+// fetch_exchange_rate, fetch_messages: network commands.
+void registerNetworkCommands(CommandTable& table);
 
 // Every command of the core.
 void registerCoreCommands(CommandTable& table);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "wycenix/core/Json.h"
+#include "wycenix/core/Result.h"
+
+#include <string_view>
+
+namespace wycenix {
+
+// `text` parsed as JSON; a text that does not parse fails with the parser's description of the
+// first defect ("parse error at line 1, column 1: ...").
+Result<Json> parseJsonText(std::string_view text);
+
+} // namespace wycenix

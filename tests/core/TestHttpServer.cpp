@@ -1,0 +1,185 @@
+#include "TestHttpServer.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace wycenix::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int boundLoopbackSocket()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw std::runtime_error("socket failed");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        throw std::runtime_error("bind failed");
+    }
+    return fd;
+}
+
+int portOf(int fd)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+int millisecondsUntil(Clock::time_point until)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 50));
+}
+
+// Reads the request head (everything up to the blank line) and splits it into lines.
+ReceivedRequest readRequest(int client, Clock::time_point until)
+{
+    std::string head;
+    while (head.find("\r\n\r\n") == std::string::npos && Clock::now() < until) {
+        pollfd ready{client, POLLIN, 0};
+        if (::poll(&ready, 1, millisecondsUntil(until)) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        head.append(buffer, static_cast<std::size_t>(got));
+    }
+    ReceivedRequest request;
+    std::size_t at = 0;
+    for (std::size_t end; (end = head.find("\r\n", at)) != std::string::npos && end != at; at = end + 2) {
+        std::string line = head.substr(at, end - at);
+        if (request.requestLine.empty())
+            request.requestLine = std::move(line);
+        else
+            request.headerLines.push_back(std::move(line));
+    }
+    return request;
+}
+
+void sendAll(int client, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+}
+
+} // namespace
+
+std::string ReceivedRequest::header(std::string_view name) const
+{
+    for (const std::string& line : headerLines) {
+        const auto colon = line.find(':');
+        if (colon != name.size() || ::strncasecmp(line.data(), name.data(), name.size()) != 0)
+            continue;
+        const auto value = line.find_first_not_of(' ', colon + 1);
+        return value == std::string::npos ? std::string() : line.substr(value);
+    }
+    return {};
+}
+
+std::string httpReply(int status, std::string_view reason, std::string_view body)
+{
+    return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
+           "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + std::string(body);
+}
+
+std::string jsonReply(std::string_view body)
+{
+    return httpReply(200, "OK", body);
+}
+
+TestHttpServer::TestHttpServer(std::vector<std::string> replies, std::size_t answerTogether,
+                               std::chrono::seconds lifetime)
+    : m_replies(std::move(replies)), m_answerTogether(std::max<std::size_t>(answerTogether, 1))
+{
+    m_listener = boundLoopbackSocket();
+    if (::listen(m_listener, 16) != 0) {
+        ::close(m_listener);
+        throw std::runtime_error("listen failed");
+    }
+    m_port = portOf(m_listener);
+    m_thread = std::thread([this, until = Clock::now() + lifetime] { serve(until); });
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    m_stopping = true;
+    m_thread.join();
+    ::close(m_listener);
+}
+
+std::string TestHttpServer::url() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+std::vector<ReceivedRequest> TestHttpServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+void TestHttpServer::serve(Clock::time_point until)
+{
+    std::vector<int> waiting;
+    while (!m_stopping && Clock::now() < until) {
+        pollfd ready{m_listener, POLLIN, 0};
+        if (::poll(&ready, 1, millisecondsUntil(until)) <= 0)
+            continue;
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            continue;
+        ReceivedRequest request = readRequest(client, until);
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.push_back(std::move(request));
+        }
+        waiting.push_back(client);
+        if (waiting.size() >= m_answerTogether)
+            answer(waiting);
+    }
+    // Held requests that never saw their companions are closed unanswered.
+    for (const int client : waiting)
+        ::close(client);
+}
+
+void TestHttpServer::answer(std::vector<int>& waiting)
+{
+    for (const int client : waiting) {
+        const std::string reply =
+            m_answered < m_replies.size() ? m_replies[m_answered] : httpReply(500, "unscripted", "");
+        ++m_answered;
+        sendAll(client, reply);
+        ::shutdown(client, SHUT_WR);
+        ::close(client);
+    }
+    waiting.clear();
+}
+
+int closedPort()
+{
+    const int fd = boundLoopbackSocket();
+    const int port = portOf(fd);
+    ::close(fd);
+    return port;
+}
+
+} // namespace wycenix::test

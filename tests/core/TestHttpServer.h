@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace wycenix::test {
+
+// What the server received: the request line ("GET /path?query HTTP/1.1") and the header lines
+// as sent.
+struct ReceivedRequest {
+    std::string requestLine;
+    std::vector<std::string> headerLines;
+
+    // The value of the header `name` (compared ignoring case); empty when not sent.
+    std::string header(std::string_view name) const;
+};
+
+// A raw HTTP/1.1 reply with a body, its length and "Connection: close".
+std::string httpReply(int status, std::string_view reason, std::string_view body);
+std::string jsonReply(std::string_view body);
+
+// An HTTP server on 127.0.0.1 (an ephemeral port) for one test. Each connection gets one scripted
+// reply, in order, and is closed; requests beyond the script get "500 unscripted". With
+// `answerTogether` n, requests are held until n of them have arrived and are then answered
+// together, which only happens when that many are in flight at once. The server stops when it
+// is destroyed, and by itself after `lifetime`, so a client can never wait on it for ever.
+class TestHttpServer {
+public:
+    explicit TestHttpServer(std::vector<std::string> replies, std::size_t answerTogether = 1,
+                            std::chrono::seconds lifetime = std::chrono::seconds(30));
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+    ~TestHttpServer();
+
+    // "http://127.0.0.1:<port>"
+    std::string url() const;
+    std::vector<ReceivedRequest> requests() const;
+
+private:
+    void serve(std::chrono::steady_clock::time_point until);
+    void answer(std::vector<int>& waiting);
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::vector<std::string> m_replies;
+    std::size_t m_answerTogether;
+    std::atomic<bool> m_stopping = false;
+    mutable std::mutex m_mutex;
+    std::vector<ReceivedRequest> m_requests;
+    std::size_t m_answered = 0;
+    std::thread m_thread;
+};
+
+// A port on 127.0.0.1 on which nothing listens.
+int closedPort();
+
+} // namespace wycenix::test
