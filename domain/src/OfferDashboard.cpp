@@ -1,0 +1,123 @@
+#include "wycenix/domain/OfferDashboard.h"
+
+#include "wycenix/domain/DateFormat.h"
+#include "wycenix/domain/OfferTotals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace wycenix {
+
+namespace {
+
+constexpr std::int64_t kDayMs = 86'400'000;
+constexpr std::size_t kRecentCount = 8;
+
+std::tm localTime(std::int64_t ms)
+{
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(static_cast<double>(ms) / 1000));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+// Local midnight at the start of the day `days` after the day of `nowMs`.
+std::int64_t localMidnightAfter(std::int64_t nowMs, int days)
+{
+    std::tm day = localTime(nowMs);
+    day.tm_mday += days;
+    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    day.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&day)) * 1000;
+}
+
+bool isOpen(const Offer& offer)
+{
+    return offer.status != kOfferAccepted && offer.status != kOfferRejected;
+}
+
+std::optional<std::int64_t> validUntilMs(const Offer& offer)
+{
+    return offer.validUntil ? parseDateText(*offer.validUntil) : std::nullopt;
+}
+
+bool acceptedInMonthOf(const Offer& offer, std::int64_t nowMs)
+{
+    const auto last =
+        std::find_if(offer.statusHistory.rbegin(), offer.statusHistory.rend(),
+                     [](const StatusChange& change) { return change.status == kOfferAccepted; });
+    if (last == offer.statusHistory.rend())
+        return false;
+    const std::optional<std::int64_t> at = parseDateText(last->at);
+    if (!at)
+        return false;
+    const std::tm then = localTime(*at), now = localTime(nowMs);
+    return then.tm_year == now.tm_year && then.tm_mon == now.tm_mon;
+}
+
+void add(OfferTally& tally, const Offer& offer)
+{
+    tally.value += discountedValue(offer);
+    ++tally.count;
+}
+
+void sortByValidity(std::vector<Offer>& offers)
+{
+    std::stable_sort(offers.begin(), offers.end(),
+                     [](const Offer& a, const Offer& b) { return *validUntilMs(a) < *validUntilMs(b); });
+}
+
+} // namespace
+
+OfferDashboard buildOfferDashboard(const std::vector<Offer>& offers, std::int64_t nowMs)
+{
+    OfferDashboard board;
+    const std::int64_t horizon = localMidnightAfter(nowMs, 14);
+    for (const Offer& offer : offers) {
+        if (offer.status == kOfferDraft)
+            add(board.drafts, offer);
+        if (offer.status == kOfferSent) {
+            add(board.awaiting, offer);
+            board.awaitingDecision.push_back(offer);
+        }
+        if (offer.status == kOfferAccepted && acceptedInMonthOf(offer, nowMs))
+            add(board.wonThisMonth, offer);
+        const std::optional<std::int64_t> until = validUntilMs(offer);
+        if (isOpen(offer) && until) {
+            if (*until < nowMs)
+                board.overdue.push_back(offer);
+            else if (*until > nowMs && *until <= horizon)
+                board.expiring.push_back(offer);
+        }
+    }
+    std::stable_sort(board.awaitingDecision.begin(), board.awaitingDecision.end(),
+                     [](const Offer& a, const Offer& b) {
+                         if (!a.validUntil || !b.validUntil)
+                             return !a.validUntil && b.validUntil;
+                         return *a.validUntil < *b.validUntil;
+                     });
+    sortByValidity(board.overdue);
+    sortByValidity(board.expiring);
+    board.recent = offers;
+    std::stable_sort(board.recent.begin(), board.recent.end(),
+                     [](const Offer& a, const Offer& b) { return a.updatedAt > b.updatedAt; });
+    if (board.recent.size() > kRecentCount)
+        board.recent.resize(kRecentCount);
+    return board;
+}
+
+std::optional<std::int64_t> daysLeft(const std::string& validUntil, std::int64_t nowMs)
+{
+    const std::optional<std::int64_t> until = parseDateText(validUntil);
+    if (!until)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::ceil(static_cast<double>(*until - nowMs) / kDayMs));
+}
+
+std::string offerCountText(int count)
+{
+    return std::to_string(count) + (count == 1 ? " oferta" : " ofert");
+}
+
+} // namespace wycenix
