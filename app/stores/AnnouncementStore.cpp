@@ -74,6 +74,22 @@ AnnouncementStore::AnnouncementStore(Fetch fetch, std::optional<std::filesystem:
       m_dismissed(readDismissed(m_dismissedFile))
 {}
 
+AnnouncementStore::Fetch AnnouncementStore::fetchThrough(const CommandTable& commands)
+{
+    if (commands.context().installation.configServiceUrl.empty())
+        return {};
+    return [&commands](std::function<void(Result<Json>)> done) {
+        commands.invokeAsync("fetch_messages", Json::object(), std::move(done));
+    };
+}
+
+std::optional<std::filesystem::path> AnnouncementStore::dismissedFileIn(const CoreContext& context)
+{
+    if (!context.userDataDir)
+        return std::nullopt;
+    return *context.userDataDir / kDismissedFileName;
+}
+
 void AnnouncementStore::refresh()
 {
     if (!m_fetch)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wycenix/core/CommandTable.h"
 #include "wycenix/core/Json.h"
 #include "wycenix/core/Result.h"
 
@@ -42,6 +43,12 @@ public:
     // Asks for the current announcements; a failure keeps the previous list and shows nothing.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void dismiss(const QString& id);
+
+    // `fetch_messages` of `commands` as a network task; nothing when the installation names no
+    // configuration service, so that nothing is sent anywhere.
+    static Fetch fetchThrough(const CommandTable& commands);
+    // The file of closed ids in the per-user data directory; nothing when there is none.
+    static std::optional<std::filesystem::path> dismissedFileIn(const CoreContext& context);
 
     // What a successful reply sets (used by refresh; the reply's records as the core answers them).
     void setMessages(const Json& records);

@@ -1,6 +1,10 @@
 #include "stores/AnnouncementStore.h"
 
+#include "../core/TestHttpServer.h"
+#include "wycenix/core/CoreCommands.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <fstream>
@@ -114,6 +118,28 @@ TEST_F(AnnouncementStoreTest, WithoutAServiceNothingIsAsked)
     store.refresh();
     QCoreApplication::processEvents();
     EXPECT_TRUE(store.visible().isEmpty());
+}
+
+TEST_F(AnnouncementStoreTest, FetchesThroughTheCoreOnlyWhenAServiceIsConfigured)
+{
+    CommandTable unconfigured{CoreContext{}};
+    registerCoreCommands(unconfigured);
+    EXPECT_FALSE(AnnouncementStore::fetchThrough(unconfigured));
+
+    test::TestHttpServer server({test::jsonReply(Json::array({record("a", "success", true)}).dump())});
+    CoreContext context;
+    context.installation.configServiceUrl = server.url();
+    context.installation.configServiceKey = "klucz";
+    CommandTable commands{context};
+    registerCoreCommands(commands);
+    AnnouncementStore store(AnnouncementStore::fetchThrough(commands), std::nullopt);
+    store.refresh();
+    const QDeadlineTimer patience(20'000);
+    while (store.visible().isEmpty() && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(visibleIds(store), QStringList{"a"});
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].header("apikey"), "klucz");
 }
 
 } // namespace

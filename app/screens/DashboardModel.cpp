@@ -1,0 +1,111 @@
+#include "DashboardModel.h"
+
+#include "wycenix/domain/DateFormat.h"
+#include "wycenix/domain/MoneyFormat.h"
+#include "wycenix/domain/OfferDashboard.h"
+#include "wycenix/domain/OfferListing.h"
+#include "wycenix/domain/OfferTotals.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace wycenix {
+
+namespace {
+
+constexpr std::size_t kAttentionShown = 10;
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::int64_t nowMs)
+{
+    const std::optional<std::int64_t> left =
+        offer.validUntil ? daysLeft(*offer.validUntil, nowMs) : std::nullopt;
+    const std::optional<std::int64_t> until =
+        offer.validUntil ? parseDateText(*offer.validUntil) : std::nullopt;
+    const bool overdue = until && *until < nowMs;
+    const bool soon = left && *left <= 3;
+    return {
+        {QStringLiteral("id"), qs(offer.id)},
+        {QStringLiteral("number"), qs(offer.number)},
+        {QStringLiteral("title"), qs(offer.title)},
+        {QStringLiteral("client"), qs(clientNameOf(offer, clients, "Bez klienta"))},
+        {QStringLiteral("value"), qs(formatMoney(discountedValue(offer)))},
+        {QStringLiteral("status"), qs(offer.status)},
+        {QStringLiteral("statusLabel"), qs(offerStatusLabel(offer.status))},
+        {QStringLiteral("validUntil"), qs(formatDate(offer.validUntil))},
+        {QStringLiteral("urgent"), overdue || soon},
+        {QStringLiteral("overdue"), overdue},
+        {QStringLiteral("warn"), !overdue && soon},
+    };
+}
+
+QVariantList rowsOf(const std::vector<Offer>& offers, const std::vector<Client>& clients, std::int64_t nowMs,
+                    std::size_t limit)
+{
+    QVariantList rows;
+    for (std::size_t i = 0; i < offers.size() && i < limit; ++i)
+        rows.push_back(rowOf(offers[i], clients, nowMs));
+    return rows;
+}
+
+QVariantMap tileOf(const char* label, const QString& tip, const OfferTally& tally, bool won)
+{
+    return {{QStringLiteral("label"), QString::fromUtf8(label)},
+            {QStringLiteral("tip"), tip},
+            {QStringLiteral("value"), qs(formatMoney(tally.value))},
+            {QStringLiteral("sub"), qs(offerCountText(tally.count))},
+            {QStringLiteral("won"), won}};
+}
+
+} // namespace
+
+QString polishLongDate(std::int64_t nowMs)
+{
+    return QLocale(QLocale::Polish, QLocale::Poland)
+        .toString(QDateTime::fromMSecsSinceEpoch(nowMs).date(), QStringLiteral("dddd, d MMMM yyyy"));
+}
+
+DashboardModel::DashboardModel(std::function<std::int64_t()> nowMs, QObject* parent)
+    : QObject(parent), m_nowMs(std::move(nowMs))
+{
+    setOffers({}, {});
+}
+
+QString DashboardModel::today() const
+{
+    return polishLongDate(m_nowMs());
+}
+
+void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients)
+{
+    const std::int64_t now = m_nowMs();
+    const OfferDashboard board = buildOfferDashboard(offers, now);
+    m_hasOffers = !offers.empty();
+    m_tiles = {
+        tileOf("Szkice",
+               QStringLiteral(
+                   "Łączna wartość ofert będących w stadium szkicu — jeszcze nie wysłanych klientowi."),
+               board.drafts, false),
+        tileOf("Wysłane",
+               QStringLiteral(
+                   "Łączna wartość ofert ze statusem \"Wysłane\", które czekają na odpowiedź klienta."),
+               board.awaiting, false),
+        tileOf("🏆 Wygrane (miesiąc)",
+               QStringLiteral(
+                   "Łączna wartość ofert zaakceptowanych przez klienta w bieżącym miesiącu kalendarzowym."),
+               board.wonThisMonth, true),
+    };
+    std::vector<Offer> attention = board.overdue;
+    attention.insert(attention.end(), board.expiring.begin(), board.expiring.end());
+    m_attentionTitle = QStringLiteral("Wymaga uwagi (%1)").arg(attention.size());
+    m_attention = rowsOf(attention, clients, now, kAttentionShown);
+    m_recent = rowsOf(board.recent, clients, now, board.recent.size());
+    m_awaiting = rowsOf(board.awaitingDecision, clients, now, board.awaitingDecision.size());
+    emit changed();
+}
+
+} // namespace wycenix

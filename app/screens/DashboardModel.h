@@ -1,0 +1,62 @@
+#pragma once
+
+#include "wycenix/domain/Client.h"
+#include "wycenix/domain/Offer.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace wycenix {
+
+// Today in Polish long form with the weekday: "poniedziałek, 15 grudnia 2025".
+QString polishLongDate(std::int64_t nowMs);
+
+// The dashboard's figures and lists, recomputed whenever the offers are given anew. Rows are maps:
+// id, number, title, client, value (formatted), status, statusLabel, validUntil (formatted),
+// urgent (3 days left or fewer, overdue included), overdue, warn (not overdue, 3 days or fewer).
+class DashboardModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("DashboardModel is created by the application context")
+    Q_PROPERTY(QString today READ today CONSTANT)
+    Q_PROPERTY(bool hasOffers READ hasOffers NOTIFY changed)
+    // Three maps: label, tip, value (formatted), sub ("N oferta"/"N ofert"), won.
+    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    Q_PROPERTY(QString attentionTitle READ attentionTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList attention READ attention NOTIFY changed) // the first 10
+    Q_PROPERTY(QVariantList recent READ recent NOTIFY changed)
+    Q_PROPERTY(QVariantList awaiting READ awaiting NOTIFY changed)
+
+public:
+    explicit DashboardModel(std::function<std::int64_t()> nowMs, QObject* parent = nullptr);
+
+    void setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients);
+
+    QString today() const;
+    bool hasOffers() const { return m_hasOffers; }
+    QVariantList tiles() const { return m_tiles; }
+    QString attentionTitle() const { return m_attentionTitle; }
+    QVariantList attention() const { return m_attention; }
+    QVariantList recent() const { return m_recent; }
+    QVariantList awaiting() const { return m_awaiting; }
+
+signals:
+    void changed();
+
+private:
+    std::function<std::int64_t()> m_nowMs;
+    bool m_hasOffers = false;
+    QVariantList m_tiles;
+    QString m_attentionTitle;
+    QVariantList m_attention;
+    QVariantList m_recent;
+    QVariantList m_awaiting;
+};
+
+} // namespace wycenix

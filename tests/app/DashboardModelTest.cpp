@@ -1,0 +1,59 @@
+#include "screens/DashboardModel.h"
+
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+namespace wycenix {
+namespace {
+
+constexpr std::int64_t kNow = 1765800000000; // Monday 2025-12-15, 12:00 UTC
+
+Offer overdueOffer(int day)
+{
+    Offer offer;
+    offer.id = offer.number = "OF-2025-00" + std::to_string(10 + day);
+    offer.status = kOfferSent;
+    offer.validUntil = "2025-12-0" + std::to_string(day) + "T10:00:00.000Z";
+    return offer;
+}
+
+TEST(DashboardModel, ListsTheFirstTenOfTheOffersNeedingAttention)
+{
+    DashboardModel model([] { return kNow; });
+    EXPECT_FALSE(model.hasOffers());
+    std::vector<Offer> offers;
+    for (int day = 1; day <= 9; ++day)
+        offers.push_back(overdueOffer(day));
+    for (const char* until :
+         {"2025-12-16T10:00:00.000Z", "2025-12-22T10:00:00.000Z", "2025-12-11T10:00:00.000Z"}) {
+        offers.push_back(overdueOffer(1));
+        offers.back().id = until;
+        offers.back().validUntil = until;
+    }
+    model.setOffers(offers, {});
+    EXPECT_TRUE(model.hasOffers());
+    EXPECT_EQ(model.attentionTitle(), "Wymaga uwagi (12)");
+    ASSERT_EQ(model.attention().size(), 10);
+    const QVariantMap first = model.attention().front().toMap();
+    EXPECT_TRUE(first.value("overdue").toBool());
+    EXPECT_EQ(first.value("client"), "Bez klienta");
+    EXPECT_EQ(first.value("validUntil"), "01.12.2025");
+
+    // Tomorrow's expiry is amber in the attention card and urgent in the awaiting table.
+    model.setOffers({offers[9], offers[10]}, {});
+    const QVariantMap tomorrow = model.attention().front().toMap();
+    EXPECT_TRUE(tomorrow.value("warn").toBool());
+    EXPECT_FALSE(tomorrow.value("overdue").toBool());
+    EXPECT_FALSE(model.attention()[1].toMap().value("warn").toBool());
+    EXPECT_TRUE(model.awaiting().front().toMap().value("urgent").toBool());
+    EXPECT_EQ(model.tiles()[1].toMap().value("sub"), "2 ofert");
+    EXPECT_EQ(model.tiles()[0].toMap().value("sub"), "0 ofert");
+}
+
+TEST(DashboardModel, TodayInPolishLongForm)
+{
+    EXPECT_EQ(polishLongDate(kNow), "poniedziałek, 15 grudnia 2025");
+}
+
+} // namespace
+} // namespace wycenix
