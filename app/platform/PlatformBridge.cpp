@@ -2,6 +2,7 @@
 
 #include "wycenix/core/CollectionAside.h"
 #include "wycenix/core/CoreCommands.h"
+#include "wycenix/core/ExclusiveFolder.h"
 #include "wycenix/domain/DocumentText.h"
 
 #include <QJsonArray>
@@ -126,6 +127,12 @@ Result<std::vector<std::string>> PlatformBridge::listDrawings(const std::string&
 {
     return as<std::vector<std::string>>(
         invoke("list_drawings", {{"workspace", workspace}, {"folder", folder}}));
+}
+
+Result<bool> PlatformBridge::createFolderExclusive(const std::string& workspace,
+                                                   const std::string& folder) const
+{
+    return wycenix::createFolderExclusive(workspace, folder);
 }
 
 Result<void> PlatformBridge::createOfferFolder(const std::string& workspace, const std::string& folder) const

@@ -59,6 +59,8 @@ public:
     Result<std::vector<std::string>> listDrawings(const std::string& workspace,
                                                   const std::string& folder) const;
     Result<void> createOfferFolder(const std::string& workspace, const std::string& folder) const;
+    // Creates a folder that must be new (see ExclusiveFolder.h): false when it already existed.
+    Result<bool> createFolderExclusive(const std::string& workspace, const std::string& folder) const;
     Result<void> saveOfferFile(const std::string& workspace, const std::string& folder,
                                const std::string& contents) const;
     Result<void> deleteOfferFolder(const std::string& workspace, const std::string& folder) const;

@@ -1,0 +1,254 @@
+#include "stores/OfferStore.h"
+
+#include "platform/PlatformBridge.h"
+#include "stores/NumberedFolder.h"
+#include "stores/SettingsStore.h"
+#include "wycenix/domain/FileNames.h"
+#include "wycenix/domain/Numbering.h"
+#include "wycenix/domain/OfferParsing.h"
+#include "wycenix/domain/OfferStatusRules.h"
+#include "wycenix/domain/Reconcile.h"
+#include "wycenix/domain/UpsertById.h"
+
+#include <algorithm>
+
+namespace wycenix {
+namespace {
+
+const char* const kNoWorkspace = "Nie wybrano folderu roboczego";
+
+std::optional<std::string> textOrNothing(const Json& entry, const char* key)
+{
+    const auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>())
+                                                : std::nullopt;
+}
+
+std::vector<std::string> textsOf(const Json& entry, const char* key)
+{
+    std::vector<std::string> texts;
+    const auto it = entry.find(key);
+    if (it != entry.end() && it->is_array()) {
+        for (const Json& text : *it) {
+            if (text.is_string())
+                texts.push_back(text.get<std::string>());
+        }
+    }
+    return texts;
+}
+
+std::vector<std::string> numbersOf(const std::vector<Offer>& offers)
+{
+    std::vector<std::string> numbers;
+    for (const Offer& offer : offers)
+        numbers.push_back(offer.number);
+    return numbers;
+}
+
+} // namespace
+
+OfferStore::OfferStore(PlatformBridge& bridge, SettingsStore& settings, Sources sources, QObject* parent)
+    : QObject(parent), m_bridge(bridge), m_settings(settings), m_sources(std::move(sources))
+{}
+
+bool OfferStore::hasWorkspace() const
+{
+    return workspace().has_value();
+}
+
+const std::vector<Client>& OfferStore::clients() const
+{
+    return m_settings.clients();
+}
+
+std::optional<std::string> OfferStore::workspace() const
+{
+    const auto& path = m_settings.settings().workspacePath;
+    return path && !path->empty() ? path : std::nullopt;
+}
+
+OfferContext OfferStore::context() const
+{
+    const AppSettings& settings = m_settings.settings();
+    return OfferContext{m_sources, settings.defaultCurrency, settings.defaultMarginPct, activeUserName()};
+}
+
+std::string OfferStore::activeUserName() const
+{
+    return m_settings.activeUserName();
+}
+
+Result<void> OfferStore::load()
+{
+    const auto ws = workspace();
+    if (!ws) {
+        markLoaded();
+        return {};
+    }
+    auto entries = m_bridge.listOffers(*ws);
+    if (!entries)
+        return Error{entries.error()};
+    const OfferContext ctx = context();
+    std::vector<Offer> offers;
+    for (const Json& entry : entries.value()) {
+        offers.push_back(parseOffer(textOrNothing(entry, "folder").value_or(""), textOrNothing(entry, "json"),
+                                    textsOf(entry, "pdfs"), ctx));
+    }
+    std::stable_sort(offers.begin(), offers.end(),
+                     [](const Offer& a, const Offer& b) { return a.createdAt > b.createdAt; });
+    publish(std::move(offers));
+    markLoaded();
+    return {};
+}
+
+std::optional<Offer> OfferStore::offerById(const std::string& id) const
+{
+    const auto it =
+        std::find_if(m_offers.begin(), m_offers.end(), [&id](const Offer& o) { return o.id == id; });
+    return it != m_offers.end() ? std::optional<Offer>(*it) : std::nullopt;
+}
+
+std::optional<Client> OfferStore::clientById(const std::string& id) const
+{
+    const auto& list = clients();
+    const auto it = std::find_if(list.begin(), list.end(), [&id](const Client& c) { return c.id == id; });
+    return it != list.end() ? std::optional<Client>(*it) : std::nullopt;
+}
+
+std::string OfferStore::nextOfferNumber() const
+{
+    return nextNumber(kOfferNumberPrefix, numbersOf(m_offers), localYear(m_sources.nowMs()));
+}
+
+Result<std::string> OfferStore::claimNumber(const std::string& ws) const
+{
+    return claimNumberedFolder(m_bridge, ws, kOfferNumberPrefix, numbersOf(m_offers),
+                               localYear(m_sources.nowMs()),
+                               [](const std::string& number) { return number; });
+}
+
+Result<void> OfferStore::write(const std::string& ws, const Offer& offer) const
+{
+    return m_bridge.saveOfferFile(ws, offer.folder, toDocumentText(offer.toJson()));
+}
+
+Result<Offer> OfferStore::createOffer(const NewOfferInput& input)
+{
+    const auto ws = workspace();
+    if (!ws)
+        return Error{kNoWorkspace};
+    auto number = claimNumber(*ws);
+    if (!number)
+        return Error{number.error()};
+    const auto client = input.clientId ? clientById(*input.clientId) : std::nullopt;
+    const Offer offer =
+        newOffer(input, number.value(), client ? client->defaultPaymentConditions : std::string(), context());
+    std::vector<Offer> offers = m_offers;
+    offers.insert(offers.begin(), offer);
+    publish(std::move(offers));
+    if (auto written = write(*ws, offer); !written)
+        return Error{written.error()};
+    return offer;
+}
+
+Result<Offer> OfferStore::saveOffer(const Offer& offer)
+{
+    const auto ws = workspace();
+    if (!ws)
+        return Error{kNoWorkspace};
+    const auto held = offerById(offer.id);
+    Offer stored = savedOffer(offer, held ? &*held : nullptr, context());
+    publish(upsertById(m_offers, stored));
+    if (auto written = write(*ws, stored); !written)
+        return Error{written.error()};
+    return stored;
+}
+
+Result<void> OfferStore::deleteOffer(const std::string& id)
+{
+    const auto offer = offerById(id);
+    if (!offer)
+        return {};
+    std::vector<Offer> offers = m_offers;
+    std::erase_if(offers, [&id](const Offer& o) { return o.id == id; });
+    publish(std::move(offers));
+    const auto ws = workspace();
+    if (!ws)
+        return Error{kNoWorkspace};
+    return m_bridge.deleteOfferFolder(*ws, offer->folder);
+}
+
+Result<std::optional<Offer>> OfferStore::duplicateOffer(const std::string& id,
+                                                        const DuplicateOptions& options)
+{
+    const auto source = offerById(id);
+    if (!source)
+        return std::optional<Offer>();
+    const auto ws = workspace();
+    if (!ws)
+        return Error{kNoWorkspace};
+    auto number = claimNumber(*ws);
+    if (!number)
+        return Error{number.error()};
+    const Offer copy = duplicatedOffer(*source, options, number.value(), context());
+    std::vector<Offer> offers = m_offers;
+    offers.insert(offers.begin(), copy);
+    publish(std::move(offers));
+    if (auto copied = m_bridge.copyOfferDrawings(*ws, source->folder, copy.folder); !copied)
+        return Error{copied.error()};
+    // The source's printed offer comes along with its drawings; in the copy it would turn into a
+    // component, and it prices the source, not the copy.
+    if (auto removed = m_bridge.deleteDrawing(*ws, copy.folder, offerDocumentFileName(source->number));
+        !removed)
+        return Error{removed.error()};
+    if (auto written = write(*ws, copy); !written)
+        return Error{written.error()};
+    return std::optional<Offer>(copy);
+}
+
+Result<std::optional<Offer>> OfferStore::refreshOfferComponents(const std::string& id)
+{
+    const auto offer = offerById(id);
+    if (!offer)
+        return std::optional<Offer>();
+    const auto ws = workspace();
+    if (!ws)
+        return Error{kNoWorkspace};
+    auto drawings = m_bridge.listDrawings(*ws, offer->folder);
+    if (!drawings)
+        return Error{drawings.error()};
+    const Offer updated = withReconciledComponents(*offer, drawings.value(), context());
+    publish(upsertById(m_offers, updated));
+    if (auto written = write(*ws, updated); !written)
+        return Error{written.error()};
+    return std::optional<Offer>(updated);
+}
+
+void OfferStore::saveClient(const Client& client)
+{
+    m_settings.update(
+        [&client](AppSettings& settings) { settings.clients = upsertById(settings.clients, client); });
+}
+
+void OfferStore::deleteClient(const std::string& id)
+{
+    m_settings.update([&id](AppSettings& settings) {
+        std::erase_if(settings.clients, [&id](const Client& c) { return c.id == id; });
+    });
+}
+
+void OfferStore::publish(std::vector<Offer> offers)
+{
+    m_offers = std::move(offers);
+    emit offersChanged();
+}
+
+void OfferStore::markLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    emit loadedChanged();
+}
+
+} // namespace wycenix

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "wycenix/core/Result.h"
+#include "wycenix/domain/Client.h"
+#include "wycenix/domain/Identifiers.h"
+#include "wycenix/domain/Offer.h"
+#include "wycenix/domain/OfferContext.h"
+#include "wycenix/domain/OfferCreation.h"
+#include "wycenix/domain/OfferDuplication.h"
+
+#include <QObject>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wycenix {
+
+class PlatformBridge;
+class SettingsStore;
+
+// Every offer of the workspace in memory, each written back whole as `oferta.json` in its own
+// folder. Every change publishes a new list (offersChanged); records handed out are values.
+class OfferStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+public:
+    OfferStore(PlatformBridge& bridge, SettingsStore& settings, Sources sources = Sources::system(),
+               QObject* parent = nullptr);
+
+    const std::vector<Offer>& offers() const { return m_offers; }
+    bool loaded() const { return m_loaded; }
+    bool hasWorkspace() const;
+    const std::vector<Client>& clients() const;
+
+    // Reads every offer folder: stored documents (or the fallback record), old documents
+    // migrated, components reconciled with the drawings; newest first. Nothing is written.
+    Result<void> load();
+
+    std::optional<Offer> offerById(const std::string& id) const;
+    std::optional<Client> clientById(const std::string& id) const;
+    std::string activeUserName() const;
+    std::string nextOfferNumber() const;
+
+    Result<Offer> createOffer(const NewOfferInput& input);
+    // Stores a changed copy of an offer; the stored record (new `updatedAt`, history entry after a
+    // status change).
+    Result<Offer> saveOffer(const Offer& offer);
+    Result<void> deleteOffer(const std::string& id);
+    // Nothing when no offer has that id.
+    Result<std::optional<Offer>> duplicateOffer(const std::string& id, const DuplicateOptions& options);
+    // Reconciles the offer's components with the drawings now in its folder and writes it.
+    Result<std::optional<Offer>> refreshOfferComponents(const std::string& id);
+
+    void saveClient(const Client& client);
+    void deleteClient(const std::string& id);
+
+signals:
+    void offersChanged();
+    void loadedChanged();
+
+private:
+    OfferContext context() const;
+    std::optional<std::string> workspace() const;
+    Result<std::string> claimNumber(const std::string& workspace) const;
+    Result<void> write(const std::string& workspace, const Offer& offer) const;
+    void publish(std::vector<Offer> offers);
+    void markLoaded();
+
+    PlatformBridge& m_bridge;
+    SettingsStore& m_settings;
+    Sources m_sources;
+    std::vector<Offer> m_offers;
+    bool m_loaded = false;
+};
+
+} // namespace wycenix

@@ -1,0 +1,150 @@
+#include "stores/OfferStore.h"
+
+#include "StoreFixture.h"
+#include "wycenix/domain/DocumentText.h"
+
+using namespace wycenix;
+
+namespace {
+
+class OfferStoreTest : public StoreFixture {
+protected:
+    Json storedOffer(const std::string& folder) const
+    {
+        return Json::parse(
+            readFile(workspaceFile(QString::fromStdString(folder) + "/oferta.json")).toStdString());
+    }
+};
+
+} // namespace
+
+TEST_F(OfferStoreTest, OldDocumentLoadsMigratedAndIsNotWrittenAtLoad)
+{
+    const QByteArray old = R"({"id": "OLD", "number": "OF-2023-0004", "title": "Stara", "status": "accepted",
+        "createdAt": "2023-02-01T08:00:00.000Z", "updatedAt": "2023-02-03T09:30:00.000Z",
+        "components": [{"id": "K1", "pdf": "a.pdf", "title": "A", "status": "quoted",
+                        "machining": {"millRate": 200}}]})";
+    writeFile(workspaceFile("OF-2023-0004/oferta.json"), old);
+    writeFile(workspaceFile("OF-2023-0004/a.pdf"), "%PDF");
+    writeFile(workspaceFile("bez dokumentu/b.pdf"), "%PDF");
+
+    OfferStore store(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(store.load());
+    EXPECT_TRUE(store.loaded());
+    ASSERT_EQ(store.offers().size(), 2u);
+    const Offer& migrated = store.offers()[1]; // the fallback record is newer
+    EXPECT_EQ(migrated.id, "OLD");
+    ASSERT_EQ(migrated.components.size(), 1u);
+    ASSERT_EQ(migrated.components[0].machining.size(), 1u);
+    EXPECT_EQ(migrated.components[0].machining[0].name, "Frezowanie");
+    EXPECT_EQ(migrated.components[0].machining[0].millRate, 200);
+    EXPECT_EQ(migrated.statusHistory,
+              (std::vector<StatusChange>{{"draft", "2023-02-01T08:00:00.000Z", std::nullopt},
+                                         {"accepted", "2023-02-03T09:30:00.000Z", std::nullopt}}));
+    EXPECT_EQ(readFile(workspaceFile("OF-2023-0004/oferta.json")), old);
+
+    const Offer& fallback = store.offers()[0];
+    EXPECT_EQ(fallback.title, "bez dokumentu");
+    ASSERT_EQ(fallback.components.size(), 1u);
+    EXPECT_EQ(fallback.components[0].pdf, "b.pdf");
+    EXPECT_FALSE(QFile::exists(workspaceFile("bez dokumentu/oferta.json")));
+}
+
+TEST_F(OfferStoreTest, DuplicateKeepsEnabledServicesAndResetsTheProductionLink)
+{
+    OfferStore store(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(store.load());
+    auto created = store.createOffer({});
+    ASSERT_TRUE(created) << created.error();
+    const Offer offer = created.value();
+    EXPECT_EQ(offer.number, "OF-2025-0001");
+    writeFile(workspaceFile("OF-2025-0001/a.pdf"), "%PDF rysunek");
+    writeFile(workspaceFile("OF-2025-0001/Oferta-OF-2025-0001.pdf"), "%PDF oferta");
+    auto refreshed = store.refreshOfferComponents(offer.id);
+    ASSERT_TRUE(refreshed && refreshed.value());
+    Offer priced = *refreshed.value();
+    ASSERT_EQ(priced.components.size(), 1u); // the printed offer is no component
+    priced.components[0].status = kComponentQuoted;
+    priced.components[0].postProcessing = {
+        PostProcessingItem{.id = "svc6", .costPerPart = 12, .enabled = true}};
+    priced.status = kOfferAccepted;
+    priced.productionOrderId = "ZP1";
+    priced.productionOrderNumber = "ZP-2025-0001";
+    priced.pdfGeneratedAt = "2025-01-01T12:00:00.000Z";
+    ASSERT_TRUE(store.saveOffer(priced));
+
+    auto duplicated = store.duplicateOffer(offer.id, {});
+    ASSERT_TRUE(duplicated && duplicated.value()) << duplicated.error();
+    const Offer copy = *duplicated.value();
+    EXPECT_EQ(copy.number, "OF-2025-0002");
+    EXPECT_EQ(copy.status, kOfferDraft);
+    EXPECT_EQ(copy.productionOrderId, std::nullopt);
+    EXPECT_EQ(copy.productionOrderNumber, std::nullopt);
+    EXPECT_EQ(copy.pdfGeneratedAt, std::nullopt);
+    ASSERT_EQ(copy.components.size(), 1u);
+    EXPECT_EQ(copy.components[0].status, kComponentDraft);
+    EXPECT_EQ(copy.components[0].postProcessing, priced.components[0].postProcessing);
+    EXPECT_EQ(store.offers().front().id, copy.id);
+
+    EXPECT_EQ(folderEntries("OF-2025-0002"), (QStringList{"a.pdf", "oferta.json"}));
+    EXPECT_EQ(storedOffer("OF-2025-0002"), copy.toJson());
+    // Reloaded, the copy is what was written.
+    OfferStore reloaded(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(reloaded.load());
+    EXPECT_EQ(reloaded.offerById(copy.id), copy);
+}
+
+TEST_F(OfferStoreTest, SavingRecordsAStatusChangeOnceAndDeletingRemovesTheFolder)
+{
+    OfferStore store(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(store.load());
+    const Offer offer = store.createOffer({}).value();
+    Offer sent = offer;
+    sent.status = kOfferSent;
+    const Offer saved = store.saveOffer(sent).value();
+    EXPECT_EQ(saved.statusHistory.size(), 2u);
+    EXPECT_EQ(store.saveOffer(saved).value().statusHistory.size(), 2u);
+    EXPECT_EQ(storedOffer(offer.folder)["statusHistory"].size(), 2u);
+
+    ASSERT_TRUE(store.deleteOffer(offer.id));
+    EXPECT_TRUE(store.offers().empty());
+    EXPECT_FALSE(QDir(workspaceFile(QString::fromStdString(offer.folder))).exists());
+}
+
+TEST_F(OfferStoreTest, TwoWorkstationsCreatingAtOnceBothKeepTheirDocuments)
+{
+    OfferStore first(*bridge, *settings, fixedSources());
+    OfferStore second(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(first.load());
+    ASSERT_TRUE(second.load());
+    // Both see no offer and so arrive at the same next number.
+    EXPECT_EQ(first.nextOfferNumber(), second.nextOfferNumber());
+
+    NewOfferInput mine;
+    mine.title = "Pierwsza";
+    NewOfferInput theirs;
+    theirs.title = "Druga";
+    const Offer a = first.createOffer(mine).value();
+    const Offer b = second.createOffer(theirs).value();
+    EXPECT_EQ(a.number, "OF-2025-0001");
+    EXPECT_EQ(b.number, "OF-2025-0002");
+    EXPECT_EQ(storedOffer(a.folder)["title"], "Pierwsza");
+    EXPECT_EQ(storedOffer(b.folder)["title"], "Druga");
+}
+
+TEST_F(OfferStoreTest, ClientsGoThroughTheSettings)
+{
+    OfferStore store(*bridge, *settings, fixedSources());
+    Client client;
+    client.id = "C1";
+    client.company = "Huta";
+    client.defaultPaymentConditions = "Przedpłata";
+    store.saveClient(client);
+    ASSERT_TRUE(store.clientById("C1"));
+    ASSERT_TRUE(store.load());
+    NewOfferInput input;
+    input.clientId = "C1";
+    EXPECT_EQ(store.createOffer(input).value().paymentConditions, "Przedpłata");
+    store.deleteClient("C1");
+    EXPECT_FALSE(store.clientById("C1"));
+}

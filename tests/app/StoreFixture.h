@@ -1,0 +1,39 @@
+#pragma once
+
+#include "BridgeFixture.h"
+#include "stores/SettingsStore.h"
+
+#include <QDir>
+#include <memory>
+
+namespace wycenix {
+
+// A workspace chosen and a settings store started on it, for the stores built on the settings.
+class StoreFixture : public BridgeFixture {
+protected:
+    StoreFixture()
+    {
+        EXPECT_TRUE(bridge->initWorkspace(workspace()));
+        EXPECT_TRUE(bridge->setWorkspacePath(workspace()));
+        settings = std::make_unique<SettingsStore>(*bridge);
+        settings->start();
+    }
+
+    // 2025-01-01T12:00:00Z, the same year on every workstation's clock, and chance that differs
+    // from call to call so that identifiers do.
+    static Sources fixedSources()
+    {
+        auto draws = std::make_shared<int>(0);
+        return Sources{[] { return std::int64_t{1735732800000}; },
+                       [draws] { return ++*draws % 997 / 997.0; }};
+    }
+
+    QStringList folderEntries(const QString& folder) const
+    {
+        return QDir(workspaceFile(folder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    std::unique_ptr<SettingsStore> settings;
+};
+
+} // namespace wycenix
