@@ -1,39 +1,84 @@
 #include "AppContext.h"
 
 #include "platform/PlatformServices.h"
+#include "screens/OnboardingModel.h"
+#include "screens/SettingsModel.h"
+
+#include <QQmlEngine>
 
 namespace wycenix {
 
-AppContext::AppContext(PlatformServices& platform, Options options, QObject* parent)
-    : QObject(parent), m_platform(platform), m_options(std::move(options)), m_shell(m_router)
-{}
+AppContext::AppContext(CoreContext core, PlatformServices& platform, Options options, QObject* parent)
+    : QObject(parent), m_platform(platform), m_options(std::move(options)), m_bridge(std::move(core), platform),
+      m_settings(m_bridge), m_apiKeys(m_bridge), m_shell(m_router)
+{
+    if (!m_options.workspaceOverride.isEmpty())
+        m_bridge.useWorkspaceForThisRun(m_options.workspaceOverride.toStdString());
+    connect(&m_settings, &SettingsStore::workspaceChanged, this,
+            [this] { m_shell.setWorkspacePath(m_settings.workspace()); });
+    connect(&m_settings, &SettingsStore::themeChanged, this, &AppContext::themeNameChanged);
+    connect(&m_settings, &SettingsStore::noticeChanged, this, &AppContext::noticeChanged);
+}
 
 QString AppContext::themeName() const
 {
-    return m_options.themeOverride.isEmpty() ? m_theme : m_options.themeOverride;
+    if (!m_options.themeOverride.isEmpty())
+        return m_options.themeOverride;
+    return m_settings.theme().isEmpty() ? QStringLiteral("dark") : m_settings.theme();
+}
+
+void AppContext::start()
+{
+    if (m_options.expandedSidebar)
+        m_shell.toggleSidebar();
+    m_settings.start();
+    m_settings.whenReady(this, [this] {
+        m_shell.setWorkspacePath(m_settings.workspace());
+        if (!m_settings.settings().onboardingDone)
+            m_router.navigate(QStringLiteral("/onboarding"));
+        else
+            loadStores();
+        m_started = true;
+        emit startedChanged();
+    });
 }
 
 void AppContext::toggleTheme()
 {
-    m_theme = themeName() == QLatin1String("dark") ? QStringLiteral("light") : QStringLiteral("dark");
+    const bool dark = themeName() == QLatin1String("dark");
     m_options.themeOverride.clear();
+    m_settings.patch(Json{{"theme", dark ? "light" : "dark"}});
     emit themeNameChanged();
 }
 
 void AppContext::chooseWorkspace()
 {
-    const std::optional<QString> folder = m_platform.pickFolder();
-    if (folder)
-        m_shell.setWorkspacePath(*folder);
+    const Result<std::optional<QString>> chosen = m_settings.chooseWorkspace();
+    if (chosen && chosen.value())
+        loadStores();
 }
 
-void AppContext::start()
+bool AppContext::openUrl(const QString& url)
 {
-    m_shell.setWorkspacePath(m_options.workspaceOverride);
-    if (m_options.expandedSidebar)
-        m_shell.toggleSidebar();
-    m_started = true;
-    emit startedChanged();
+    return m_platform.openUrl(url);
 }
+
+SettingsModel* AppContext::createSettingsModel()
+{
+    auto* model = new SettingsModel(
+        {m_settings, m_platform, m_apiKeys, [this] { loadStores(); }, Sources::system()});
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+OnboardingModel* AppContext::createOnboardingModel()
+{
+    auto* model = new OnboardingModel(
+        {m_settings, m_platform, m_apiKeys, m_router, [this] { loadStores(); }, Sources::system()});
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+void AppContext::loadStores() {}
 
 } // namespace wycenix

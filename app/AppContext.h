@@ -1,19 +1,24 @@
 #pragma once
 
+#include "platform/PlatformBridge.h"
 #include "platform/WindowFileDrop.h"
+#include "screens/ApiKeyStore.h"
 #include "shell/Router.h"
 #include "shell/ShellModel.h"
+#include "stores/SettingsStore.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace wycenix {
 
+class OnboardingModel;
 class PlatformServices;
+class SettingsModel;
 
-// Everything the interface works with, built before the window opens: the desktop services,
-// navigation, the shell's state and the window's file drops. QML receives it as the main
-// window's `app` property; screens get it from the shell when they are created.
+// Everything the interface works with, built before the window opens: the door to the core,
+// the stores, navigation, the shell's state and the window's file drops. QML receives it as the
+// main window's `app` property; screens get it from the shell when they are created.
 class AppContext : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,7 +26,9 @@ class AppContext : public QObject {
     Q_PROPERTY(Router* router READ router CONSTANT)
     Q_PROPERTY(ShellModel* shell READ shell CONSTANT)
     Q_PROPERTY(WindowFileDrop* fileDrop READ fileDrop CONSTANT)
+    Q_PROPERTY(ApiKeyStore* apiKeys READ apiKeys CONSTANT)
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
 
 public:
@@ -31,35 +38,51 @@ public:
         bool expandedSidebar = false;
     };
 
-    AppContext(PlatformServices& platform, Options options, QObject* parent = nullptr);
+    AppContext(CoreContext core, PlatformServices& platform, Options options, QObject* parent = nullptr);
 
     PlatformServices& platform() { return m_platform; }
+    PlatformBridge& bridge() { return m_bridge; }
+    SettingsStore& settings() { return m_settings; }
     Router* router() { return &m_router; }
     ShellModel* shell() { return &m_shell; }
     WindowFileDrop* fileDrop() { return &m_fileDrop; }
+    ApiKeyStore* apiKeys() { return &m_apiKeys; }
     QString themeName() const;
+    QString notice() const { return m_settings.notice(); }
     bool started() const { return m_started; }
 
-    // Runs the start-up order of the stores; `started` turns true when the first screen's
-    // data is loaded.
+    // The start-up order: the settings first; then the onboarding while it is not done, else
+    // the offers and the production orders. `started` turns true when that is through.
     void start();
 
-    // The shell's theme button: "dark" ⇄ "light", applied at once.
+    // The shell's theme button: "dark" ⇄ "light", applied at once and saved with the settings.
     Q_INVOKABLE void toggleTheme();
-    // The banner's folder choice; a cancelled picker changes nothing.
+    // The banner's folder choice; a cancelled picker or a failed choice changes nothing.
     Q_INVOKABLE void chooseWorkspace();
+    // Opens a web, mail or phone address in the system's program for it.
+    Q_INVOKABLE bool openUrl(const QString& url);
+
+    // The screens' models, owned by the screen that asks (QML collects them with it).
+    Q_INVOKABLE wycenix::SettingsModel* createSettingsModel();
+    Q_INVOKABLE wycenix::OnboardingModel* createOnboardingModel();
 
 signals:
     void themeNameChanged();
+    void noticeChanged();
     void startedChanged();
 
 private:
+    // Offers, then production orders; their stores arrive with the offer and production screens.
+    void loadStores();
+
     PlatformServices& m_platform;
     Options m_options;
+    PlatformBridge m_bridge;
+    SettingsStore m_settings;
+    ApiKeyStore m_apiKeys;
     Router m_router;
     ShellModel m_shell;
     WindowFileDrop m_fileDrop;
-    QString m_theme = QStringLiteral("dark");
     bool m_started = false;
 };
 

@@ -85,7 +85,11 @@ int main(int argc, char* argv[])
         options.workspaceOverride = QDir(parser.value(workspace)).absolutePath();
     options.themeOverride = themeName;
     options.expandedSidebar = parser.isSet(expanded);
-    wycenix::AppContext context(*platform, options);
+    // The application context is built before the window opens; without it nothing can run.
+    wycenix::Result<wycenix::CoreContext> core = wycenix::CoreContext::forThisProcess();
+    if (!core)
+        return fail(QString::fromStdString(core.error()));
+    wycenix::AppContext context(std::move(core).value(), *platform, options);
 
     QQmlApplicationEngine engine;
     wycenix::prepareQml(engine);

@@ -10,7 +10,10 @@ Item {
     required property AppContext app
 
     // Screens built so far; other routes show an empty content area until theirs arrive.
-    readonly property var screenFiles: ({})
+    readonly property var screenFiles: ({
+        "Onboarding": "OnboardingScreen.qml",
+        "Settings": "SettingsScreen.qml"
+    })
 
     function showCurrentRoute() {
         const file = screenFiles[app.router.screen]

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Layouts
+import Wycenix
+
+// A labelled text field of a form.
+ColumnLayout {
+    id: form
+
+    property string label
+    property bool required: false
+    property alias value: input.value
+    property alias placeholder: input.placeholderText
+    property alias echoMode: input.echoMode
+    property alias number: input.number
+    property alias field: input
+
+    signal edited(string text)
+    signal accepted
+
+    spacing: 6
+
+    TextLabel {
+        text: form.label + (form.required ? " *" : "")
+        color: Theme.textMuted
+        font.pixelSize: 12
+        font.weight: Font.Medium
+    }
+    AppTextField {
+        id: input
+        Layout.fillWidth: true
+        onEdited: text => form.edited(text)
+        onAccepted: form.accepted()
+    }
+}

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Wycenix
+
+// An editable table of records. Each column is {field, title, kind: "text" | "number" |
+// "active", width (0 fills), placeholder, required, minimum}. Rows come from a RecordListModel.
+ColumnLayout {
+    id: table
+
+    property var rows
+    property var columns: []
+    property string emptyText
+    property string activeId
+    property string activeTip
+
+    signal edited(string id, string field, string text)
+    signal removeRequested(string id)
+    signal activated(string id)
+
+    spacing: 6
+
+    TextLabel {
+        visible: table.rows.count === 0 && table.emptyText !== ""
+        Layout.fillWidth: true
+        text: table.emptyText
+        color: Theme.textFaint
+        wrapMode: Text.Wrap
+    }
+
+    RowLayout {
+        visible: table.rows.count > 0
+        Layout.fillWidth: true
+        spacing: 8
+        Repeater {
+            model: table.columns
+            delegate: TextLabel {
+                required property var modelData
+                Layout.fillWidth: modelData.width === 0
+                Layout.preferredWidth: modelData.width === 0 ? 80 : modelData.width
+                text: modelData.title
+                color: Theme.textFaint
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                font.capitalization: Font.AllUppercase
+                elide: Text.ElideRight
+                horizontalAlignment: modelData.kind === "active" ? Text.AlignHCenter : Text.AlignLeft
+            }
+        }
+        Item { implicitWidth: 30 }
+    }
+
+    Repeater {
+        model: table.rows
+        delegate: RowLayout {
+            id: row
+            required property var model
+            Layout.fillWidth: true
+            spacing: 8
+
+            Repeater {
+                model: table.columns
+                delegate: Loader {
+                    id: cell
+                    required property var modelData
+                    Layout.fillWidth: modelData.width === 0
+                    Layout.preferredWidth: modelData.width === 0 ? 80 : modelData.width
+                    sourceComponent: modelData.kind === "active" ? activeCell : textCell
+
+                    Component {
+                        id: textCell
+                        AppTextField {
+                            value: row.model[cell.modelData.field]
+                            number: cell.modelData.kind === "number"
+                            placeholderText: cell.modelData.placeholder || ""
+                            invalid: cell.modelData.required === true && text.trim() === ""
+                                     || (cell.modelData.minimum !== undefined
+                                         && (text === "" || Number(text.replace(",", ".")) < cell.modelData.minimum))
+                            onEdited: text => table.edited(row.model.id, cell.modelData.field, text)
+                        }
+                    }
+                    Component {
+                        id: activeCell
+                        Item {
+                            implicitHeight: 36
+                            RadioButton {
+                                anchors.centerIn: parent
+                                checked: table.activeId === row.model.id
+                                onClicked: table.activated(row.model.id)
+                                ToolTip.visible: hovered && table.activeTip !== ""
+                                ToolTip.text: table.activeTip
+                                ToolTip.delay: 400
+                            }
+                        }
+                    }
+                }
+            }
+
+            IconButton {
+                text: "✕"
+                tip: "Usuń"
+                onClicked: table.removeRequested(row.model.id)
+            }
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#include "ApiKeyStore.h"
+
+#include "platform/PlatformBridge.h"
+
+namespace wycenix {
+
+ApiKeyStore::ApiKeyStore(PlatformBridge& bridge, QObject* parent) : QObject(parent), m_bridge(bridge)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kSaveDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &ApiKeyStore::saveTyped);
+}
+
+QString ApiKeyStore::read() const
+{
+    const Result<Json> config = m_bridge.invoke("get_openrouter_config");
+    if (!config || !config.value().is_object())
+        return {};
+    const auto key = config.value().find("api_key");
+    return key != config.value().end() && key->is_string() ? QString::fromStdString(key->get<std::string>())
+                                                           : QString();
+}
+
+void ApiKeyStore::edit(const QString& text)
+{
+    m_typed = text;
+    m_message.clear();
+    emit stateChanged();
+    m_timer.start();
+}
+
+bool ApiKeyStore::store(const QString& text)
+{
+    return m_bridge.invoke("set_openrouter_config", Json{{"apiKey", text.trimmed().toStdString()}}).ok();
+}
+
+void ApiKeyStore::saveTyped()
+{
+    m_busy = true;
+    emit stateChanged();
+    if (store(m_typed))
+        m_message = QStringLiteral("Zapisano.");
+    m_busy = false;
+    emit stateChanged();
+}
+
+} // namespace wycenix
