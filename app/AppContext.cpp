@@ -1,8 +1,6 @@
 #include "AppContext.h"
 
 #include "platform/PlatformServices.h"
-#include "screens/OnboardingModel.h"
-#include "screens/SettingsModel.h"
 
 #include <QQmlEngine>
 

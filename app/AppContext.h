@@ -3,6 +3,8 @@
 #include "platform/PlatformBridge.h"
 #include "platform/WindowFileDrop.h"
 #include "screens/ApiKeyStore.h"
+#include "screens/OnboardingModel.h"
+#include "screens/SettingsModel.h"
 #include "shell/Router.h"
 #include "shell/ShellModel.h"
 #include "stores/SettingsStore.h"
@@ -12,9 +14,7 @@
 
 namespace wycenix {
 
-class OnboardingModel;
 class PlatformServices;
-class SettingsModel;
 
 // Everything the interface works with, built before the window opens: the door to the core,
 // the stores, navigation, the shell's state and the window's file drops. QML receives it as the

@@ -75,6 +75,11 @@ Result<void> PlatformBridge::initWorkspace(const std::string& path) const
 
 Result<std::optional<std::string>> PlatformBridge::getWorkspacePath() const
 {
+    if (m_workspaceForThisRun) {
+        if (auto created = initWorkspace(*m_workspaceForThisRun); !created)
+            return Error{created.error()};
+        return std::optional<std::string>(*m_workspaceForThisRun);
+    }
     return textOrNull(invoke("get_workspace_path"));
 }
 

@@ -38,6 +38,10 @@ public:
     Result<Json> invoke(std::string_view name, const Json& arguments = Json::object()) const;
     Result<QJsonValue> invoke(const QString& name, const QJsonObject& arguments) const;
 
+    // Answers `path` as the remembered workspace for this run only: the pointer stored for the
+    // user stays as it is (headless runs and screenshots on a given workspace).
+    void useWorkspaceForThisRun(std::string path) { m_workspaceForThisRun = std::move(path); }
+
     // Workspace pointer and collections.
     Result<void> initWorkspace(const std::string& path) const;
     Result<std::optional<std::string>> getWorkspacePath() const;
@@ -104,6 +108,7 @@ private:
     Result<void> invokeForNothing(std::string_view name, const Json& arguments) const;
 
     std::unique_ptr<CommandTable> m_commands;
+    std::optional<std::string> m_workspaceForThisRun;
     PlatformServices& m_services;
 };
 

@@ -8,12 +8,13 @@ Button {
 
     property bool primary: false
     property bool danger: false
+    property bool compact: false
 
-    implicitHeight: 36
-    leftPadding: 16
-    rightPadding: 16
+    implicitHeight: compact ? 30 : 36
+    leftPadding: compact ? 12 : 16
+    rightPadding: compact ? 12 : 16
     hoverEnabled: true
-    font.pixelSize: 13
+    font.pixelSize: compact ? 12 : 13
     font.weight: Font.DemiBold
 
     contentItem: Text {

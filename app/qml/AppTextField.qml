@@ -37,9 +37,15 @@ TextField {
         regularExpression: /^[0-9]*([.,][0-9]*)?$/
     }
 
-    Component.onCompleted: text = shown(value)
-    onValueChanged: if (!activeFocus) text = shown(value)
-    onActiveFocusChanged: if (!activeFocus) text = shown(value)
+    // Shown from its start, as a table cell should be, not scrolled to its end.
+    function show() {
+        text = shown(value)
+        cursorPosition = 0
+    }
+
+    Component.onCompleted: show()
+    onValueChanged: if (!activeFocus) show()
+    onActiveFocusChanged: if (!activeFocus) show()
     onTextEdited: {
         touched = true
         edited(text)

@@ -26,6 +26,7 @@ Rectangle {
         RowLayout {
             visible: card.title !== ""
             Layout.fillWidth: true
+            Layout.preferredHeight: 30
             spacing: 8
             TextLabel {
                 text: card.title

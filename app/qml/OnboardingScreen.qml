@@ -6,6 +6,7 @@ import Wycenix
 // The first-run guide: the step list on the left, the current step on the right.
 Item {
     id: screen
+    objectName: "onboardingScreen"
 
     required property AppContext app
     readonly property OnboardingModel vm: app.createOnboardingModel()

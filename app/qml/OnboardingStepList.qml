@@ -36,8 +36,11 @@ ColumnLayout {
                     border.color: item.state_ === "pending" ? Theme.textFaint : "transparent"
                 }
                 Text {
+                    Layout.preferredWidth: 20
+                    horizontalAlignment: Text.AlignHCenter
                     text: item.modelData.symbol
                     textFormat: Text.PlainText
+                    font.family: "Noto Color Emoji"
                     font.pixelSize: 15
                     opacity: item.state_ === "skipped" ? 0.45 : 1
                 }
@@ -47,7 +50,6 @@ ColumnLayout {
                     color: item.state_ === "active" ? Theme.text
                          : item.state_ === "skipped" ? Theme.textFaint : Theme.textMuted
                     font.weight: item.state_ === "active" ? Font.DemiBold : Font.Normal
-                    font.strikeout: false
                     elide: Text.ElideRight
                 }
                 TextLabel {

@@ -83,13 +83,31 @@ ColumnLayout {
                         id: activeCell
                         Item {
                             implicitHeight: 36
-                            RadioButton {
+                            AbstractButton {
+                                id: radio
+                                readonly property bool chosen: table.activeId === row.model.id
                                 anchors.centerIn: parent
-                                checked: table.activeId === row.model.id
+                                implicitWidth: 20
+                                implicitHeight: 20
+                                hoverEnabled: true
                                 onClicked: table.activated(row.model.id)
                                 ToolTip.visible: hovered && table.activeTip !== ""
                                 ToolTip.text: table.activeTip
                                 ToolTip.delay: 400
+                                background: Rectangle {
+                                    radius: 10
+                                    color: "transparent"
+                                    border.width: 1.5
+                                    border.color: radio.chosen ? Theme.accent : (radio.hovered ? Theme.textMuted : Theme.textFaint)
+                                    Rectangle {
+                                        anchors.centerIn: parent
+                                        visible: radio.chosen
+                                        width: 10
+                                        height: 10
+                                        radius: 5
+                                        color: Theme.accent
+                                    }
+                                }
                             }
                         }
                     }

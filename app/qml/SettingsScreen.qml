@@ -23,6 +23,7 @@ ScreenPage {
 
             ColumnLayout {
                 Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 150
                 spacing: 10
                 LogoBox {
                     source: screen.vm.logoDataUrl
@@ -41,7 +42,8 @@ ScreenPage {
                     }
                 }
                 Hint {
-                    Layout.maximumWidth: 230
+                    Layout.preferredWidth: 150
+                    Layout.maximumWidth: 150
                     text: "PNG/JPG/SVG, kwadratowe, min. 200×200 px, maks. 1,5 MB."
                 }
             }
@@ -244,6 +246,7 @@ ScreenPage {
             Layout.fillHeight: true
             title: "Zespół"
             actions: AppButton {
+                compact: true
                 text: "+ Dodaj"
                 onClicked: screen.vm.addEntry("users")
             }
@@ -281,6 +284,7 @@ ScreenPage {
             title: "Materiały"
             note: "PLN/kg"
             actions: AppButton {
+                compact: true
                 text: "+ Dodaj"
                 onClicked: screen.vm.addEntry("materials")
             }
@@ -302,6 +306,7 @@ ScreenPage {
             title: "Operacje"
             note: "PLN/h"
             actions: AppButton {
+                compact: true
                 text: "+ Dodaj"
                 onClicked: screen.vm.addEntry("operations")
             }
@@ -323,6 +328,7 @@ ScreenPage {
             Layout.alignment: Qt.AlignTop
             title: "Usługi zewnętrzne"
             actions: AppButton {
+                compact: true
                 text: "+ Dodaj"
                 onClicked: screen.vm.addEntry("externalServices")
             }

@@ -123,11 +123,11 @@ void OnboardingModel::goTo(int step)
 
 void OnboardingModel::next()
 {
-    if (m_step == kWorkspaceStep && m_workspacePath.trimmed().isEmpty())
+    if (!canGoNext())
         return;
     if (m_step == kWorkspaceStep && m_existingSettings)
         goTo(kUserStep);
-    else if (m_step < kStepCount)
+    else
         goTo(m_step + 1);
 }
 

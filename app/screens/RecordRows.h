@@ -3,6 +3,7 @@
 #include "wycenix/domain/DocumentText.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QVariantMap>

@@ -171,8 +171,11 @@ void SettingsModel::removeEntry(const QString& list, const QString& id)
     AppSettings settings = m_deps.settings.settings();
     QString name;
     const bool known = visitSettingsList(settings, list, [&](auto& records) {
-        if (const auto* record = findRecord(records, id))
-            name = QString::fromStdString(record->name);
+        const auto* record = findRecord(records, id);
+        if constexpr (requires { record->name; }) {
+            if (record != nullptr)
+                name = QString::fromStdString(record->name);
+        }
     });
     if (!removal || !known || name.isNull())
         return;

@@ -11,7 +11,12 @@ namespace wycenix {
 
 void prepareQml(QQmlEngine& engine)
 {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The style can be chosen once per process, before the first engine loads any control.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    Q_UNUSED(styled);
     QFont font(QStringLiteral("Inter"));
     font.setPixelSize(14);
     QGuiApplication::setFont(font);

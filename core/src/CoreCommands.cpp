@@ -7,6 +7,7 @@ void registerCoreCommands(CommandTable& table)
     registerWorkspaceCommands(table);
     registerFolderCommands(table);
     registerNetworkCommands(table);
+    registerOpenRouterKeyCommands(table);
 }
 
 } // namespace wycenix

@@ -12,6 +12,8 @@ void registerWorkspaceCommands(CommandTable& table);
 void registerFolderCommands(CommandTable& table);
 // fetch_exchange_rate, fetch_messages: network commands.
 void registerNetworkCommands(CommandTable& table);
+// get_openrouter_config, set_openrouter_config.
+void registerOpenRouterKeyCommands(CommandTable& table);
 
 // Every command of the core.
 void registerCoreCommands(CommandTable& table);
