@@ -7,8 +7,8 @@
 namespace wycenix {
 
 AppContext::AppContext(CoreContext core, PlatformServices& platform, Options options, QObject* parent)
-    : QObject(parent), m_platform(platform), m_options(std::move(options)), m_bridge(std::move(core), platform),
-      m_settings(m_bridge), m_apiKeys(m_bridge), m_shell(m_router)
+    : QObject(parent), m_platform(platform), m_options(std::move(options)),
+      m_bridge(std::move(core), platform), m_settings(m_bridge), m_apiKeys(m_bridge), m_shell(m_router)
 {
     if (!m_options.workspaceOverride.isEmpty())
         m_bridge.useWorkspaceForThisRun(m_options.workspaceOverride.toStdString());
@@ -63,8 +63,8 @@ bool AppContext::openUrl(const QString& url)
 
 SettingsModel* AppContext::createSettingsModel()
 {
-    auto* model = new SettingsModel(
-        {m_settings, m_platform, m_apiKeys, [this] { loadStores(); }, Sources::system()});
+    auto* model =
+        new SettingsModel({m_settings, m_platform, m_apiKeys, [this] { loadStores(); }, Sources::system()});
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;
 }

@@ -51,6 +51,22 @@ Item {
                 app: shell.app
             }
 
+            // What the settings store has to tell (a settings document it could not use).
+            Rectangle {
+                Layout.fillWidth: true
+                visible: shell.app.notice !== ""
+                implicitHeight: noticeText.implicitHeight + 20
+                color: Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.12)
+                TextLabel {
+                    id: noticeText
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 24
+                    width: parent.width - 48
+                    text: shell.app.notice
+                    wrapMode: Text.Wrap
+                }
+            }
+
             Loader {
                 id: content
                 Layout.fillWidth: true

@@ -30,7 +30,8 @@ LogoRead readLogo(const QString& path)
     if (bytes.size() > kMaxLogoBytes)
         return tooLarge();
     const QString mediaType = QMimeDatabase().mimeTypeForFileNameAndData(path, bytes).name();
-    return {QStringLiteral("data:") + mediaType + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64()),
+    return {QStringLiteral("data:") + mediaType + QStringLiteral(";base64,") +
+                QString::fromLatin1(bytes.toBase64()),
             {},
             {}};
 }

@@ -39,12 +39,14 @@ constexpr int kCompanyStep = 3;
 constexpr int kLastSkippedStep = 7;
 constexpr int kUserStep = 8;
 
-const char* const kCompanyFields[] = {"name", "nip", "address", "postalCode", "city", "phone", "email", "bankAccount"};
+const char* const kCompanyFields[] = {"name", "nip",   "address", "postalCode",
+                                      "city", "phone", "email",   "bankAccount"};
 
 std::optional<std::string>* companyField(CompanyInfo& company, const QString& field)
 {
-    std::optional<std::string>* fields[] = {&company.name, &company.nip,   &company.address, &company.postalCode,
-                                            &company.city, &company.phone, &company.email,   &company.bankAccount};
+    std::optional<std::string>* fields[] = {&company.name,       &company.nip,        &company.address,
+                                            &company.postalCode, &company.city,       &company.phone,
+                                            &company.email,      &company.bankAccount};
     for (std::size_t i = 0; i < std::size(kCompanyFields); ++i) {
         if (field == QLatin1String(kCompanyFields[i]))
             return fields[i];
@@ -228,7 +230,8 @@ void OnboardingModel::addEntry(const QString& list)
     publishLists();
 }
 
-void OnboardingModel::setEntryField(const QString& list, const QString& id, const QString& field, const QString& text)
+void OnboardingModel::setEntryField(const QString& list, const QString& id, const QString& field,
+                                    const QString& text)
 {
     if (field == QLatin1String("id") || list == QLatin1String("users"))
         return;

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 namespace wycenix {
@@ -88,7 +87,8 @@ public:
     Q_INVOKABLE void setApiKey(const QString& key);
     // list: "materials", "operations", "externalServices" or "clients".
     Q_INVOKABLE void addEntry(const QString& list);
-    Q_INVOKABLE void setEntryField(const QString& list, const QString& id, const QString& field, const QString& text);
+    Q_INVOKABLE void setEntryField(const QString& list, const QString& id, const QString& field,
+                                   const QString& text);
     Q_INVOKABLE void removeEntry(const QString& list, const QString& id);
     // Stores everything in one patch, the key, loads the stores and opens the dashboard.
     Q_INVOKABLE void finish();

@@ -4,8 +4,7 @@ namespace wycenix {
 
 RecordListModel::RecordListModel(QStringList fields, QObject* parent)
     : QAbstractListModel(parent), m_fields(std::move(fields))
-{
-}
+{}
 
 void RecordListModel::setRows(QList<QVariantMap> rows)
 {

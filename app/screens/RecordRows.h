@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -45,7 +44,8 @@ double numberFromText(const QString& text);
 // Sets `field` of the record with `id` from the typed text: a number where the record holds a
 // number, the text otherwise. False when there is no such record.
 template <class Record>
-bool setRecordField(std::vector<Record>& records, const QString& id, const QString& field, const QString& text)
+bool setRecordField(std::vector<Record>& records, const QString& id, const QString& field,
+                    const QString& text)
 {
     const auto found = std::find_if(records.begin(), records.end(),
                                     [&](const Record& record) { return record.id == id.toStdString(); });

@@ -12,9 +12,9 @@ namespace wycenix {
 
 namespace {
 
-const QStringList kCompanyFields{QStringLiteral("name"),    QStringLiteral("nip"),  QStringLiteral("phone"),
-                                 QStringLiteral("email"),   QStringLiteral("address"), QStringLiteral("city"),
-                                 QStringLiteral("bankAccount")};
+const QStringList kCompanyFields{
+    QStringLiteral("name"),    QStringLiteral("nip"),  QStringLiteral("phone"),      QStringLiteral("email"),
+    QStringLiteral("address"), QStringLiteral("city"), QStringLiteral("bankAccount")};
 
 struct Removal {
     const char* question; // before the name
@@ -156,7 +156,8 @@ void SettingsModel::addEntry(const QString& list)
     });
 }
 
-void SettingsModel::setEntryField(const QString& list, const QString& id, const QString& field, const QString& text)
+void SettingsModel::setEntryField(const QString& list, const QString& id, const QString& field,
+                                  const QString& text)
 {
     if (field == QLatin1String("id"))
         return;

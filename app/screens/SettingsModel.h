@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 namespace wycenix {
@@ -71,7 +70,8 @@ public:
 
     // list: "users", "materials", "operations" or "externalServices".
     Q_INVOKABLE void addEntry(const QString& list);
-    Q_INVOKABLE void setEntryField(const QString& list, const QString& id, const QString& field, const QString& text);
+    Q_INVOKABLE void setEntryField(const QString& list, const QString& id, const QString& field,
+                                   const QString& text);
     // Asks first; removing the active user leaves nobody active.
     Q_INVOKABLE void removeEntry(const QString& list, const QString& id);
     Q_INVOKABLE void setActiveUser(const QString& id);

@@ -1,12 +1,10 @@
-#include "wycenix/core/KeyProtection.h"
-
 #include "wycenix/core/FileContent.h"
+#include "wycenix/core/KeyProtection.h"
 #include "wycenix/core/SystemError.h"
-
-#include <sodium.h>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +16,8 @@ constexpr const char* kSecretFile = "key-protection.secret";
 
 class SodiumKeyProtection : public KeyProtection {
 public:
-    explicit SodiumKeyProtection(std::filesystem::path userDataDir) : m_secretPath(userDataDir / kSecretFile) {}
+    explicit SodiumKeyProtection(std::filesystem::path userDataDir) : m_secretPath(userDataDir / kSecretFile)
+    {}
 
     Result<std::string> protect(std::string_view plain) const override
     {
@@ -28,8 +27,9 @@ public:
         std::string sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
         auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
         randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-        crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
-                              plain.size(), nonce, reinterpret_cast<const unsigned char*>(secret.value().data()));
+        crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                              reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
+                              reinterpret_cast<const unsigned char*>(secret.value().data()));
         sodium_memzero(secret.value().data(), secret.value().size());
         return sealed;
     }
@@ -44,9 +44,9 @@ public:
         const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
         const std::size_t cipherSize = sealed.size() - crypto_secretbox_NONCEBYTES;
         std::string plain(cipherSize - crypto_secretbox_MACBYTES, '\0');
-        const int opened =
-            crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                       cipherSize, nonce, reinterpret_cast<const unsigned char*>(secret->data()));
+        const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                                      nonce + crypto_secretbox_NONCEBYTES, cipherSize, nonce,
+                                                      reinterpret_cast<const unsigned char*>(secret->data()));
         sodium_memzero(secret->data(), secret->size());
         if (opened != 0)
             return std::nullopt;

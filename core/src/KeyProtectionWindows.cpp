@@ -1,10 +1,8 @@
 #include "wycenix/core/KeyProtection.h"
-
 #include "wycenix/core/SystemError.h"
 
-#include <windows.h>
-
 #include <dpapi.h>
+#include <windows.h>
 
 namespace wycenix {
 namespace {
@@ -14,7 +12,8 @@ class DpapiKeyProtection : public KeyProtection {
 public:
     Result<std::string> protect(std::string_view plain) const override
     {
-        DATA_BLOB in{static_cast<DWORD>(plain.size()), reinterpret_cast<BYTE*>(const_cast<char*>(plain.data()))};
+        DATA_BLOB in{static_cast<DWORD>(plain.size()),
+                     reinterpret_cast<BYTE*>(const_cast<char*>(plain.data()))};
         DATA_BLOB out{};
         if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
             return Error{systemErrorText(static_cast<int>(GetLastError()))};
@@ -25,7 +24,8 @@ public:
 
     std::optional<std::string> unprotect(std::string_view sealed) const override
     {
-        DATA_BLOB in{static_cast<DWORD>(sealed.size()), reinterpret_cast<BYTE*>(const_cast<char*>(sealed.data()))};
+        DATA_BLOB in{static_cast<DWORD>(sealed.size()),
+                     reinterpret_cast<BYTE*>(const_cast<char*>(sealed.data()))};
         DATA_BLOB out{};
         if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
             return std::nullopt;

@@ -8,7 +8,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
-
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(WycenixPlugin)
@@ -41,7 +40,8 @@ protected:
         CoreContext core;
         core.userDataDir = (m_root.path() + QStringLiteral("/uzytkownik")).toStdString();
         core.nowMs = [] { return std::int64_t{1734220800000}; };
-        m_context = std::make_unique<AppContext>(std::move(core), m_platform, AppContext::Options{workspace, {}, false});
+        m_context = std::make_unique<AppContext>(std::move(core), m_platform,
+                                                 AppContext::Options{workspace, {}, false});
         prepareQml(m_engine);
         m_engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(m_context.get())}});
         m_engine.load(QUrl(QStringLiteral("qrc:/Wycenix/qml/Main.qml")));

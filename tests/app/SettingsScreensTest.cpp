@@ -19,12 +19,13 @@ protected:
 
     OnboardingModel onboarding()
     {
-        return OnboardingModel({store, services, apiKeys, router, [this] { ++storeLoads; }, Sources::fixed(1734220800000)});
+        return OnboardingModel(
+            {store, services, apiKeys, router, [this] { ++storeLoads; }, Sources::fixed(1734220800000)});
     }
     std::unique_ptr<SettingsModel> settingsScreen()
     {
-        return std::make_unique<SettingsModel>(
-            SettingsModel::Dependencies{store, services, apiKeys, [this] { ++storeLoads; }, Sources::fixed(1734220800000)});
+        return std::make_unique<SettingsModel>(SettingsModel::Dependencies{
+            store, services, apiKeys, [this] { ++storeLoads; }, Sources::fixed(1734220800000)});
     }
     QString storedKey() const { return apiKeys.read(); }
     QString logoOfSize(qint64 bytes)
@@ -71,8 +72,9 @@ TEST_F(SettingsScreensTest, OnboardingWithoutExistingSettingsGoesThroughEverySte
 
 TEST_F(SettingsScreensTest, OnboardingTakesOverExistingSettingsAndSkipsTheirSteps)
 {
-    writeFile(workspaceFile(QStringLiteral("settings.json")),
-              R"({"company": {"name": "  Precyzja CNC "}, "theme": "light", "materials": [{"id": "m1", "name": "Stal C45"}]})");
+    writeFile(
+        workspaceFile(QStringLiteral("settings.json")),
+        R"({"company": {"name": "  Precyzja CNC "}, "theme": "light", "materials": [{"id": "m1", "name": "Stal C45"}]})");
     OnboardingModel guide = onboarding();
     guide.next();
     services.folderAnswers.enqueue(QString::fromStdString(workspace()));
@@ -83,7 +85,8 @@ TEST_F(SettingsScreensTest, OnboardingTakesOverExistingSettingsAndSkipsTheirStep
     guide.next();
     EXPECT_EQ(guide.step(), 8);
     for (int step = 3; step <= 7; ++step)
-        EXPECT_EQ(guide.steps()[step - 1].toMap().value(QStringLiteral("state")).toString(), QStringLiteral("skipped"));
+        EXPECT_EQ(guide.steps()[step - 1].toMap().value(QStringLiteral("state")).toString(),
+                  QStringLiteral("skipped"));
     guide.back();
     EXPECT_EQ(guide.step(), 2);
 }
@@ -101,7 +104,8 @@ TEST_F(SettingsScreensTest, FinishStoresEverythingInOnePatch)
     guide.addEntry(QStringLiteral("clients"));
     guide.addEntry(QStringLiteral("clients"));
     const QString acme = guide.clients()->rows()[0].value(QStringLiteral("id")).toString();
-    guide.setEntryField(QStringLiteral("clients"), acme, QStringLiteral("company"), QStringLiteral("  ACME  "));
+    guide.setEntryField(QStringLiteral("clients"), acme, QStringLiteral("company"),
+                        QStringLiteral("  ACME  "));
     EXPECT_EQ(store.settings().theme, "dark") << "the theme waits for the end";
 
     guide.finish();
@@ -188,7 +192,8 @@ TEST_F(SettingsScreensTest, RemovingAsksFirstAndTheActiveUserLeavesNobodyActive)
     const QString steel = screen->materials()->rows()[0].value(QStringLiteral("id")).toString();
     const QString name = screen->materials()->rows()[0].value(QStringLiteral("name")).toString();
     screen->removeEntry(QStringLiteral("materials"), steel);
-    EXPECT_EQ(services.shown.last().text, QStringLiteral("Usunąć materiał „") + name + QStringLiteral("” z cennika?"));
+    EXPECT_EQ(services.shown.last().text,
+              QStringLiteral("Usunąć materiał „") + name + QStringLiteral("” z cennika?"));
 }
 
 TEST_F(SettingsScreensTest, EditingACellPatchesThatEntryAndAnEmptyNumberIsZero)

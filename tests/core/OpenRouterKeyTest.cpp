@@ -1,10 +1,10 @@
-#include "CommandsFixture.h"
-#include "wycenix/core/KeyProtection.h"
 #include "wycenix/core/OpenRouterKey.h"
 
-#include <gtest/gtest.h>
+#include "CommandsFixture.h"
+#include "wycenix/core/KeyProtection.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace wycenix {

@@ -19,6 +19,7 @@ std::string readOpenRouterKey(const std::optional<std::filesystem::path>& userDa
 
 // Stores `key` trimmed, replacing the whole file (and with it any plain key); blanks store the
 // empty key. Fails with the system error text.
-Result<void> storeOpenRouterKey(const std::optional<std::filesystem::path>& userDataDir, std::string_view key);
+Result<void> storeOpenRouterKey(const std::optional<std::filesystem::path>& userDataDir,
+                                std::string_view key);
 
 } // namespace wycenix
