@@ -9,6 +9,11 @@ void printUsage(std::ostream& out)
            "      Wykonuje polecenie rdzenia (np. list_offers) z argumentami w postaci obiektu JSON\n"
            "      (domyślnie {}; \"-\" czyta je ze standardowego wejścia). Wynik JSON trafia na\n"
            "      standardowe wyjście (kod 0), tekst błędu na standardowe wyjście błędów (kod 1).\n"
+           "  wycenix-cli new-offer <folder-roboczy> [--title T] [--client ID] [PLIK…]\n"
+           "      Tworzy ofertę tak jak lista ofert (numer, folder, dokument), importuje pliki po kolei,\n"
+           "      dopasowuje z nich komponenty i wypisuje dokument nowej oferty.\n"
+           "  wycenix-cli quote <folder-roboczy> <numer-lub-folder-oferty>\n"
+           "      Wypisuje wycenę oferty jako JSON: koszty i ceny każdego komponentu oraz sumy oferty.\n"
            "  wycenix-cli --help\n"
            "      Wyświetla tę pomoc.\n";
 }

@@ -1,4 +1,6 @@
 #include "Invoke.h"
+#include "NewOfferVerb.h"
+#include "QuoteVerb.h"
 #include "Usage.h"
 
 #include <iostream>
@@ -20,6 +22,10 @@ int main(int argc, char** argv)
     }
     if (verb == "invoke")
         return runInvoke(arguments.subspan(1));
+    if (verb == "new-offer")
+        return runNewOffer(arguments.subspan(1));
+    if (verb == "quote")
+        return runQuote(arguments.subspan(1));
     std::cerr << "Nieznana komenda: " << verb << "\n\n";
     printUsage(std::cerr);
     return 2;

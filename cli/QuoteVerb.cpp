@@ -1,0 +1,112 @@
+#include "QuoteVerb.h"
+
+#include "Usage.h"
+#include "WorkspaceSession.h"
+#include "stores/OfferStore.h"
+#include "stores/SettingsStore.h"
+#include "wycenix/domain/CostModel.h"
+#include "wycenix/domain/DocumentText.h"
+#include "wycenix/domain/MoneyFormat.h"
+#include "wycenix/domain/OfferTotals.h"
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <iostream>
+
+namespace wycenix::cli {
+namespace {
+
+Json amount(double value, const std::string& currency)
+{
+    return Json{{"value", value}, {"text", formatMoney(value, currency)}};
+}
+
+Json breakdownJson(const CostBreakdown& cost)
+{
+    return Json{
+        {"stockVolumeCm3", cost.stockVolumeCm3},
+        {"stockMassKg", cost.stockMassKg},
+        {"materialCostPerPart", cost.materialCostPerPart},
+        {"machiningCostPerPart", cost.machiningCostPerPart},
+        {"setupCostPerPart", cost.setupCostPerPart},
+        {"programmingCostPerPart", cost.programmingCostPerPart},
+        {"postProcessingPerPart", cost.postProcessingPerPart},
+        {"otherCostsPerPart", cost.otherCostsPerPart},
+        {"shippingPerPart", cost.shippingPerPart},
+        {"costPerPart", cost.costPerPart},
+        {"marginPerPart", cost.marginPerPart},
+        {"unitPrice", cost.unitPrice},
+        {"totalPrice", cost.totalPrice},
+        {"totalCost", cost.totalCost},
+        {"totalMargin", cost.totalMargin},
+    };
+}
+
+Json quoteJson(const Offer& offer, const std::string& baseCurrency)
+{
+    const double rate = rateFor(offer, baseCurrency);
+    Json components = Json::array();
+    for (const OfferComponent& component : offer.components) {
+        const CostBreakdown cost = computeComponentCost(component);
+        components.push_back(Json{
+            {"id", component.id},
+            {"title", component.title},
+            {"status", component.status},
+            {"cost", breakdownJson(cost)},
+            {"unitPrice", amount(cost.unitPrice / rate, offer.currency)},
+            {"lineValue", amount(cost.totalPrice / rate, offer.currency)},
+        });
+    }
+    return Json{
+        {"number", offer.number},
+        {"currency", offer.currency},
+        {"components", std::move(components)},
+        {"totals",
+         Json{
+             {"subtotal", amount(shownSubtotal(offer, baseCurrency), offer.currency)},
+             {"transport", amount(shownTransport(offer, baseCurrency), offer.currency)},
+             {"discount", amount(discountAmount(offer, baseCurrency), offer.currency)},
+             {"netTotal", amount(netTotal(offer, baseCurrency), offer.currency)},
+             {"listValue", amount(listValue(offer), baseCurrency)},
+             {"discountedValue", amount(discountedValue(offer), baseCurrency)},
+         }},
+    };
+}
+
+} // namespace
+
+int runQuote(std::span<char* const> arguments)
+{
+    if (arguments.size() != 2) {
+        printUsage(std::cerr);
+        return 2;
+    }
+    const std::string workspace = arguments[0];
+    const std::string wanted = arguments[1];
+    std::error_code error;
+    if (!std::filesystem::is_directory(workspace, error)) {
+        std::cerr << "Folder roboczy nie istnieje: " << workspace << '\n';
+        return 1;
+    }
+
+    int argc = 1;
+    char name[] = "wycenix-cli";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    auto session = WorkspaceSession::open(workspace);
+    if (!session) {
+        std::cerr << session.error() << '\n';
+        return 1;
+    }
+    for (const Offer& offer : session.value()->offers().offers()) {
+        if (offer.number == wanted || offer.folder == wanted) {
+            const std::string& base = session.value()->settings().settings().defaultCurrency;
+            std::cout << toDocumentText(quoteJson(offer, base)) << '\n';
+            return 0;
+        }
+    }
+    std::cerr << "Nie znaleziono oferty: " << wanted << '\n';
+    return 1;
+}
+
+} // namespace wycenix::cli

@@ -1,0 +1,57 @@
+#include "WorkspaceSession.h"
+
+#include "platform/PlatformBridge.h"
+#include "platform/ScriptedPlatformServices.h"
+#include "stores/OfferStore.h"
+#include "stores/SettingsStore.h"
+
+namespace wycenix::cli {
+
+// No dialog can be answered from a script: the scripted services answer "cancelled".
+struct WorkspaceSession::Parts {
+    explicit Parts(CoreContext context)
+        : bridge(std::move(context), services), settings(bridge), offers(bridge, settings)
+    {}
+    ScriptedPlatformServices services;
+    PlatformBridge bridge;
+    SettingsStore settings;
+    OfferStore offers;
+};
+
+WorkspaceSession::WorkspaceSession(std::string workspace, std::unique_ptr<Parts> parts)
+    : m_workspace(std::move(workspace)), m_parts(std::move(parts))
+{}
+
+WorkspaceSession::~WorkspaceSession() = default;
+
+Result<std::unique_ptr<WorkspaceSession>> WorkspaceSession::open(const std::string& workspace)
+{
+    auto context = CoreContext::forThisProcess();
+    if (!context)
+        return Error{context.error()};
+    auto parts = std::make_unique<Parts>(std::move(context).value());
+    parts->bridge.useWorkspaceForThisRun(workspace);
+    parts->settings.start();
+    if (!parts->settings.notice().isEmpty())
+        return Error{parts->settings.notice().toStdString()};
+    if (auto loaded = parts->offers.load(); !loaded)
+        return Error{loaded.error()};
+    return std::unique_ptr<WorkspaceSession>(new WorkspaceSession(workspace, std::move(parts)));
+}
+
+PlatformBridge& WorkspaceSession::bridge()
+{
+    return m_parts->bridge;
+}
+
+SettingsStore& WorkspaceSession::settings()
+{
+    return m_parts->settings;
+}
+
+OfferStore& WorkspaceSession::offers()
+{
+    return m_parts->offers;
+}
+
+} // namespace wycenix::cli

@@ -1,0 +1,118 @@
+#include "../core/TemporaryFolder.h"
+#include "CliProcess.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using wycenix::test::runCli;
+
+namespace {
+
+const fs::path kFixtures = WYCENIX_FIXTURES_DIR;
+
+class OfferVerbs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(m_root / "user");
+        fs::create_directories(m_root / "drop");
+        // The verbs must never touch the real user's remembered workspace.
+        setenv("WYCENIX_USER_DATA_DIR", (m_root / "user").c_str(), 1);
+    }
+    void TearDown() override { unsetenv("WYCENIX_USER_DATA_DIR"); }
+
+    wycenix::test::TemporaryFolder m_folder;
+    const fs::path& m_root = m_folder.path();
+    const fs::path m_workspace = m_root / "workspace";
+};
+
+json parsed(const std::string& text)
+{
+    return json::parse(text);
+}
+
+} // namespace
+
+TEST_F(OfferVerbs, NewOfferImportsTheFilesAndPairsTheModelWithItsDrawing)
+{
+    fs::copy_file(kFixtures / "P0011_REV_E.pdf", m_root / "drop" / "P0011_REV_E.pdf");
+    fs::copy_file(kFixtures / "P0011_REV_E.step", m_root / "drop" / "P0011_REV_E.step");
+    fs::copy_file(kFixtures / "sizes.pdf", m_root / "drop" / "b.pdf");
+
+    const auto created =
+        runCli({"new-offer", m_workspace.string(), "--title", "Płyty bazowe",
+                (m_root / "drop" / "P0011_REV_E.pdf").string(),
+                (m_root / "drop" / "P0011_REV_E.step").string(), (m_root / "drop" / "b.pdf").string()});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    const json offer = parsed(created.out);
+    const std::string number = offer["number"];
+    EXPECT_EQ(number.substr(0, 3), "OF-");
+    EXPECT_EQ(number.substr(number.size() - 5), "-0001");
+    EXPECT_EQ(offer["title"], "Płyty bazowe");
+    ASSERT_EQ(offer["components"].size(), 2u);
+    EXPECT_EQ(offer["components"][0]["pdf"], "P0011_REV_E.pdf");
+    EXPECT_EQ(offer["components"][0]["stepFile"], "P0011_REV_E.step");
+    EXPECT_EQ(offer["components"][1]["pdf"], "b.pdf");
+    EXPECT_FALSE(offer["components"][1].contains("stepFile"));
+
+    // The document on disk is the one printed, and the remembered workspace stays unset.
+    EXPECT_EQ(json::parse(wycenix::test::readFile(m_workspace / number / "oferta.json")), offer);
+    EXPECT_FALSE(fs::exists(m_root / "user" / "workspace.txt"));
+
+    const auto second = runCli({"new-offer", m_workspace.string()});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(parsed(second.out)["number"], number.substr(0, number.size() - 4) + "0002");
+}
+
+TEST_F(OfferVerbs, QuotePricesEveryComponentInTheOffersCurrency)
+{
+    fs::copy_file(kFixtures / "P0011_REV_E.pdf", m_root / "drop" / "plate.pdf");
+    const auto created =
+        runCli({"new-offer", m_workspace.string(), (m_root / "drop" / "plate.pdf").string()});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    json offer = parsed(created.out);
+
+    // One hour of machine time at 180 an hour, 25 % margin, two pieces, shown in EUR at 4.5.
+    offer["currency"] = "EUR";
+    offer["exchangeRate"] = 4.5;
+    offer["shippingFlat"] = 45;
+    offer["components"][0]["quantity"] = 2;
+    offer["components"][0]["machining"][0]["runTimeMinPerPart"] = 60;
+    wycenix::test::writeFile(m_workspace / offer["folder"].get<std::string>() / "oferta.json", offer.dump(2));
+
+    const auto quoted = runCli({"quote", m_workspace.string(), offer["number"]});
+    ASSERT_EQ(quoted.exitCode, 0) << quoted.err;
+    const json quote = parsed(quoted.out);
+    EXPECT_EQ(quote["currency"], "EUR");
+    ASSERT_EQ(quote["components"].size(), 1u);
+    const json& line = quote["components"][0];
+    EXPECT_EQ(line["status"], "draft");
+    EXPECT_DOUBLE_EQ(line["cost"]["unitPrice"].get<double>(), 225);
+    EXPECT_DOUBLE_EQ(line["cost"]["totalPrice"].get<double>(), 450);
+    EXPECT_DOUBLE_EQ(line["unitPrice"]["value"].get<double>(), 50);
+    EXPECT_EQ(line["unitPrice"]["text"], "50,00\u00a0€");
+    EXPECT_EQ(line["lineValue"]["text"], "100,00\u00a0€");
+    EXPECT_EQ(quote["totals"]["transport"]["text"], "10,00\u00a0€");
+    EXPECT_EQ(quote["totals"]["netTotal"]["text"], "110,00\u00a0€");
+    EXPECT_EQ(quote["totals"]["listValue"]["text"], "495,00\u00a0zł");
+
+    // The folder name finds the same offer.
+    EXPECT_EQ(runCli({"quote", m_workspace.string(), offer["folder"]}).out, quoted.out);
+}
+
+TEST_F(OfferVerbs, QuoteFailsClearlyForAnUnknownOfferOrWorkspace)
+{
+    fs::create_directories(m_workspace);
+    const auto missingOffer = runCli({"quote", m_workspace.string(), "OF-2020-0001"});
+    EXPECT_EQ(missingOffer.exitCode, 1);
+    EXPECT_EQ(missingOffer.err, "Nie znaleziono oferty: OF-2020-0001\n");
+
+    const auto missingWorkspace = runCli({"quote", (m_root / "nowhere").string(), "OF-2020-0001"});
+    EXPECT_EQ(missingWorkspace.exitCode, 1);
+    EXPECT_EQ(missingWorkspace.err, "Folder roboczy nie istnieje: " + (m_root / "nowhere").string() + "\n");
+    EXPECT_FALSE(fs::exists(m_root / "nowhere"));
+}
