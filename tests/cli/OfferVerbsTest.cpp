@@ -53,11 +53,12 @@ TEST_F(OfferVerbs, NewOfferImportsTheFilesAndPairsTheModelWithItsDrawing)
     EXPECT_EQ(number.substr(0, 3), "OF-");
     EXPECT_EQ(number.substr(number.size() - 5), "-0001");
     EXPECT_EQ(offer["title"], "Płyty bazowe");
+    // Components follow the drawings' base names in Polish alphabetical order.
     ASSERT_EQ(offer["components"].size(), 2u);
-    EXPECT_EQ(offer["components"][0]["pdf"], "P0011_REV_E.pdf");
-    EXPECT_EQ(offer["components"][0]["stepFile"], "P0011_REV_E.step");
-    EXPECT_EQ(offer["components"][1]["pdf"], "b.pdf");
-    EXPECT_FALSE(offer["components"][1].contains("stepFile"));
+    EXPECT_EQ(offer["components"][0]["pdf"], "b.pdf");
+    EXPECT_FALSE(offer["components"][0].contains("stepFile"));
+    EXPECT_EQ(offer["components"][1]["pdf"], "P0011_REV_E.pdf");
+    EXPECT_EQ(offer["components"][1].value("stepFile", ""), "P0011_REV_E.step");
 
     // The document on disk is the one printed, and the remembered workspace stays unset.
     EXPECT_EQ(json::parse(wycenix::test::readFile(m_workspace / number / "oferta.json")), offer);
