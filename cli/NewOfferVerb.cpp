@@ -6,7 +6,6 @@
 #include "stores/OfferStore.h"
 #include "wycenix/domain/DocumentText.h"
 
-#include <QCoreApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -35,10 +34,6 @@ int runNewOffer(std::span<char* const> arguments)
         }
     }
 
-    int argc = 1;
-    char name[] = "wycenix-cli";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
     auto session = WorkspaceSession::open(workspace);
     if (!session) {
         std::cerr << session.error() << '\n';

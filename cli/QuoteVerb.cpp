@@ -9,7 +9,6 @@
 #include "wycenix/domain/MoneyFormat.h"
 #include "wycenix/domain/OfferTotals.h"
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <iostream>
 
@@ -89,10 +88,6 @@ int runQuote(std::span<char* const> arguments)
         return 1;
     }
 
-    int argc = 1;
-    char name[] = "wycenix-cli";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
     auto session = WorkspaceSession::open(workspace);
     if (!session) {
         std::cerr << session.error() << '\n';

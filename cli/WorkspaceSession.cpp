@@ -5,13 +5,21 @@
 #include "stores/OfferStore.h"
 #include "stores/SettingsStore.h"
 
+#include <QCoreApplication>
+
 namespace wycenix::cli {
 
-// No dialog can be answered from a script: the scripted services answer "cancelled".
+// The stores are QObjects with timers, so the session brings its own Qt application. No dialog
+// can be answered from a script: the scripted services answer "cancelled".
 struct WorkspaceSession::Parts {
     explicit Parts(CoreContext context)
-        : bridge(std::move(context), services), settings(bridge), offers(bridge, settings)
+        : application(argc, argv), bridge(std::move(context), services), settings(bridge),
+          offers(bridge, settings)
     {}
+    inline static int argc = 1;
+    inline static char name[] = "wycenix-cli";
+    inline static char* argv[] = {name, nullptr};
+    QCoreApplication application;
     ScriptedPlatformServices services;
     PlatformBridge bridge;
     SettingsStore settings;
