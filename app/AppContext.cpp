@@ -8,7 +8,11 @@ namespace wycenix {
 
 AppContext::AppContext(CoreContext core, PlatformServices& platform, Options options, QObject* parent)
     : QObject(parent), m_platform(platform), m_options(std::move(options)),
-      m_bridge(std::move(core), platform), m_settings(m_bridge), m_apiKeys(m_bridge), m_shell(m_router)
+      m_bridge(std::move(core), platform), m_settings(m_bridge), m_offers(m_bridge, m_settings),
+      m_production(m_bridge, m_settings),
+      m_announcements(AnnouncementStore::fetchThrough(m_bridge.commands()),
+                      AnnouncementStore::dismissedFileIn(m_bridge.commands().context())),
+      m_apiKeys(m_bridge), m_shell(m_router)
 {
     if (!m_options.workspaceOverride.isEmpty())
         m_bridge.useWorkspaceForThisRun(m_options.workspaceOverride.toStdString());
@@ -77,6 +81,33 @@ OnboardingModel* AppContext::createOnboardingModel()
     return model;
 }
 
-void AppContext::loadStores() {}
+QString AppContext::notice() const
+{
+    if (m_loadNotice.isEmpty())
+        return m_settings.notice();
+    if (m_settings.notice().isEmpty())
+        return m_loadNotice;
+    return m_settings.notice() + QLatin1Char('\n') + m_loadNotice;
+}
+
+void AppContext::loadStores()
+{
+    QStringList failures;
+    if (const Result<void> offers = m_offers.load(); !offers)
+        failures
+            << QStringLiteral("Nie udało się wczytać ofert: %1").arg(QString::fromStdString(offers.error()));
+    if (const Result<void> orders = m_production.load(); !orders)
+        failures << QStringLiteral("Nie udało się wczytać zleceń produkcyjnych: %1")
+                        .arg(QString::fromStdString(orders.error()));
+    setLoadNotice(failures.join(QLatin1Char('\n')));
+}
+
+void AppContext::setLoadNotice(const QString& notice)
+{
+    if (m_loadNotice == notice)
+        return;
+    m_loadNotice = notice;
+    emit noticeChanged();
+}
 
 } // namespace wycenix

@@ -7,6 +7,9 @@
 #include "screens/SettingsModel.h"
 #include "shell/Router.h"
 #include "shell/ShellModel.h"
+#include "stores/AnnouncementStore.h"
+#include "stores/OfferStore.h"
+#include "stores/ProductionStore.h"
 #include "stores/SettingsStore.h"
 
 #include <QObject>
@@ -27,6 +30,7 @@ class AppContext : public QObject {
     Q_PROPERTY(ShellModel* shell READ shell CONSTANT)
     Q_PROPERTY(WindowFileDrop* fileDrop READ fileDrop CONSTANT)
     Q_PROPERTY(ApiKeyStore* apiKeys READ apiKeys CONSTANT)
+    Q_PROPERTY(AnnouncementStore* announcements READ announcements CONSTANT)
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
@@ -43,12 +47,15 @@ public:
     PlatformServices& platform() { return m_platform; }
     PlatformBridge& bridge() { return m_bridge; }
     SettingsStore& settings() { return m_settings; }
+    OfferStore& offers() { return m_offers; }
+    ProductionStore& production() { return m_production; }
+    AnnouncementStore* announcements() { return &m_announcements; }
     Router* router() { return &m_router; }
     ShellModel* shell() { return &m_shell; }
     WindowFileDrop* fileDrop() { return &m_fileDrop; }
     ApiKeyStore* apiKeys() { return &m_apiKeys; }
     QString themeName() const;
-    QString notice() const { return m_settings.notice(); }
+    QString notice() const;
     bool started() const { return m_started; }
 
     // The start-up order: the settings first; then the onboarding while it is not done, else
@@ -72,17 +79,23 @@ signals:
     void startedChanged();
 
 private:
-    // Offers, then production orders; their stores arrive with the offer and production screens.
+    // Offers, then production orders. A failed load leaves that list empty and says why in the
+    // frame's notice until the next load.
     void loadStores();
+    void setLoadNotice(const QString& notice);
 
     PlatformServices& m_platform;
     Options m_options;
     PlatformBridge m_bridge;
     SettingsStore m_settings;
+    OfferStore m_offers;
+    ProductionStore m_production;
+    AnnouncementStore m_announcements;
     ApiKeyStore m_apiKeys;
     Router m_router;
     ShellModel m_shell;
     WindowFileDrop m_fileDrop;
+    QString m_loadNotice;
     bool m_started = false;
 };
 

@@ -81,13 +81,17 @@ std::string OfferStore::activeUserName() const
 Result<void> OfferStore::load()
 {
     const auto ws = workspace();
+    // A list left from another workspace must never be shown or written into this one.
     if (!ws) {
+        publish({});
         markLoaded();
         return {};
     }
     auto entries = m_bridge.listOffers(*ws);
-    if (!entries)
+    if (!entries) {
+        publish({});
         return Error{entries.error()};
+    }
     const OfferContext ctx = context();
     std::vector<Offer> offers;
     for (const Json& entry : entries.value()) {

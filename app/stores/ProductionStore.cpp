@@ -37,13 +37,17 @@ std::optional<std::string> ProductionStore::workspace() const
 Result<void> ProductionStore::load()
 {
     const auto ws = workspace();
+    // A list left from another workspace must never be shown or written into this one.
     if (!ws) {
+        publish({});
         markLoaded();
         return {};
     }
     auto entries = m_bridge.listProductionOrders(*ws);
-    if (!entries)
+    if (!entries) {
+        publish({});
         return Error{entries.error()};
+    }
     std::vector<ProductionOrder> orders;
     for (const Json& entry : entries.value()) {
         const auto text = entry.find("json");

@@ -148,3 +148,16 @@ TEST_F(OfferStoreTest, ClientsGoThroughTheSettings)
     store.deleteClient("C1");
     EXPECT_FALSE(store.clientById("C1"));
 }
+
+TEST_F(OfferStoreTest, AFailedReloadLeavesNoOfferOfTheWorkspaceBefore)
+{
+    writeFile(workspaceFile("OF-2025-0001/oferta.json"), R"({"id": "A", "title": "Tuleja"})");
+    OfferStore store(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(store.load());
+    ASSERT_EQ(store.offers().size(), 1u);
+
+    ASSERT_TRUE(QDir(workspaceFile("")).removeRecursively());
+    writeFile(QString::fromStdString(workspace()), "nie folder");
+    EXPECT_FALSE(store.load());
+    EXPECT_TRUE(store.offers().empty());
+}

@@ -1,0 +1,92 @@
+#include "AppContext.h"
+#include "platform/ScriptedPlatformServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace wycenix {
+namespace {
+
+// The application context on a real core, started the way the program starts it.
+class StartUpTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppContext> start(const QString& workspace)
+    {
+        CoreContext core;
+        core.userDataDir = (m_root.path() + QStringLiteral("/uzytkownik")).toStdString();
+        auto context = std::make_unique<AppContext>(std::move(core), m_platform,
+                                                    AppContext::Options{workspace, {}, false});
+        context->start();
+        return context;
+    }
+
+    // A workspace folder holding one offer whose document carries `title`.
+    QString workspaceWithOffer(const QString& name, const QString& title)
+    {
+        const QString workspace = m_root.filePath(name);
+        const QString folder = workspace + QStringLiteral("/OF-2025-001");
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile document(folder + QStringLiteral("/oferta.json"));
+        EXPECT_TRUE(document.open(QIODevice::WriteOnly));
+        document.write(QStringLiteral(R"({"id":"o-%1","number":"OF/2025/001","title":"%2",)"
+                                      R"("createdAt":"2025-01-01T12:00:00.000Z","status":"draft"})")
+                           .arg(name, title)
+                           .toUtf8());
+        return workspace;
+    }
+
+    static void finishOnboarding(AppContext& context)
+    {
+        context.settings().patch(Json{{"onboardingDone", true}});
+        ASSERT_TRUE(context.settings().flush());
+    }
+
+    QTemporaryDir m_root;
+    ScriptedPlatformServices m_platform;
+};
+
+TEST_F(StartUpTest, FirstStartLoadsNothingAndLaterStartsLoadOffersAndOrders)
+{
+    const QString workspace = workspaceWithOffer(QStringLiteral("dane"), QStringLiteral("Wałek"));
+    {
+        const auto first = start(workspace);
+        ASSERT_TRUE(first->started());
+        EXPECT_EQ(first->router()->path(), QStringLiteral("/onboarding"));
+        EXPECT_FALSE(first->offers().loaded());
+        EXPECT_FALSE(first->production().loaded());
+        finishOnboarding(*first);
+    }
+    const auto next = start(workspace);
+    ASSERT_TRUE(next->started());
+    ASSERT_TRUE(next->offers().loaded());
+    EXPECT_TRUE(next->production().loaded());
+    ASSERT_EQ(next->offers().offers().size(), 1u);
+    EXPECT_EQ(next->offers().offers().front().title, "Wałek");
+    EXPECT_TRUE(next->notice().isEmpty());
+}
+
+TEST_F(StartUpTest, ChoosingAnotherWorkspaceShowsOnlyItsOffersAndACancelKeepsThem)
+{
+    const QString first = workspaceWithOffer(QStringLiteral("pierwszy"), QStringLiteral("Tuleja"));
+    const QString second = workspaceWithOffer(QStringLiteral("drugi"), QStringLiteral("Kołnierz"));
+    for (const QString& workspace : {first, second})
+        finishOnboarding(*start(workspace));
+
+    const auto context = start(first);
+    ASSERT_EQ(context->offers().offers().size(), 1u);
+
+    m_platform.folderAnswers.enqueue(std::nullopt);
+    context->chooseWorkspace();
+    ASSERT_EQ(context->offers().offers().size(), 1u);
+    EXPECT_EQ(context->offers().offers().front().title, "Tuleja");
+
+    m_platform.folderAnswers.enqueue(second);
+    context->chooseWorkspace();
+    ASSERT_EQ(context->offers().offers().size(), 1u);
+    EXPECT_EQ(context->offers().offers().front().title, "Kołnierz");
+}
+
+} // namespace
+} // namespace wycenix
