@@ -299,47 +299,52 @@ ScreenPage {
             }
         }
 
-        Card {
+        // Operations above the services: together about as long as the materials beside them,
+        // and every catalog wide enough for its longest names.
+        ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
-            title: "Operacje"
-            note: "PLN/h"
-            actions: AppButton {
-                compact: true
-                text: "+ Dodaj"
-                onClicked: screen.vm.addEntry("operations")
-            }
-            RecordTable {
-                Layout.fillWidth: true
-                rows: screen.vm.operations
-                columns: [{ field: "name", title: "Nazwa", kind: "text", width: 0, required: true },
-                          { field: "programmingRate", title: "Progr.", kind: "number", width: 60, minimum: 0.01 },
-                          { field: "setupRate", title: "Ustaw.", kind: "number", width: 60, minimum: 0.01 },
-                          { field: "millRate", title: "Obróbka", kind: "number", width: 64, minimum: 0.01 }]
-                onEdited: (id, field, text) => screen.vm.setEntryField("operations", id, field, text)
-                onRemoveRequested: id => screen.vm.removeEntry("operations", id)
-            }
-        }
+            spacing: 20
 
-        Card {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Layout.alignment: Qt.AlignTop
-            title: "Usługi zewnętrzne"
-            actions: AppButton {
-                compact: true
-                text: "+ Dodaj"
-                onClicked: screen.vm.addEntry("externalServices")
-            }
-            RecordTable {
+            Card {
                 Layout.fillWidth: true
-                rows: screen.vm.services
-                columns: [{ field: "name", title: "Nazwa", kind: "text", width: 0, required: true },
-                          { field: "ratePerUnit", title: "Cena", kind: "number", width: 74, minimum: 0.01 },
-                          { field: "unit", title: "J.m.", kind: "text", width: 54, required: true }]
-                onEdited: (id, field, text) => screen.vm.setEntryField("externalServices", id, field, text)
-                onRemoveRequested: id => screen.vm.removeEntry("externalServices", id)
+                title: "Operacje"
+                note: "PLN/h"
+                actions: AppButton {
+                    compact: true
+                    text: "+ Dodaj"
+                    onClicked: screen.vm.addEntry("operations")
+                }
+                RecordTable {
+                    Layout.fillWidth: true
+                    rows: screen.vm.operations
+                    columns: [{ field: "name", title: "Nazwa", kind: "text", width: 0, required: true },
+                              { field: "programmingRate", title: "Progr.", kind: "number", width: 74, minimum: 0.01 },
+                              { field: "setupRate", title: "Ustaw.", kind: "number", width: 74, minimum: 0.01 },
+                              { field: "millRate", title: "Obróbka", kind: "number", width: 74, minimum: 0.01 }]
+                    onEdited: (id, field, text) => screen.vm.setEntryField("operations", id, field, text)
+                    onRemoveRequested: id => screen.vm.removeEntry("operations", id)
+                }
+            }
+
+            Card {
+                Layout.fillWidth: true
+                title: "Usługi zewnętrzne"
+                actions: AppButton {
+                    compact: true
+                    text: "+ Dodaj"
+                    onClicked: screen.vm.addEntry("externalServices")
+                }
+                RecordTable {
+                    Layout.fillWidth: true
+                    rows: screen.vm.services
+                    columns: [{ field: "name", title: "Nazwa", kind: "text", width: 0, required: true },
+                              { field: "ratePerUnit", title: "Cena", kind: "number", width: 74, minimum: 0.01 },
+                              { field: "unit", title: "J.m.", kind: "text", width: 54, required: true }]
+                    onEdited: (id, field, text) => screen.vm.setEntryField("externalServices", id, field, text)
+                    onRemoveRequested: id => screen.vm.removeEntry("externalServices", id)
+                }
             }
         }
     }

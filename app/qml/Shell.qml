@@ -40,37 +40,44 @@ Item {
             iconsOnly: shell.app.shell.sidebarCollapsed || shell.width <= 820
         }
 
-        ColumnLayout {
+        // Banner and notice stacked above the screen. A plain column and anchors: a layout kept
+        // the screen below a banner that had hidden itself when the window grew at the same time.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
 
-            WorkspaceBanner {
-                Layout.fillWidth: true
-                visible: !shell.app.shell.hasWorkspace
-                app: shell.app
-            }
+            Column {
+                id: header
+                width: parent.width
 
-            // What the settings store has to tell (a settings document it could not use).
-            Rectangle {
-                Layout.fillWidth: true
-                visible: shell.app.notice !== ""
-                implicitHeight: noticeText.implicitHeight + 20
-                color: Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.12)
-                TextLabel {
-                    id: noticeText
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 24
-                    width: parent.width - 48
-                    text: shell.app.notice
-                    wrapMode: Text.Wrap
+                WorkspaceBanner {
+                    width: parent.width
+                    visible: !shell.app.shell.hasWorkspace
+                    app: shell.app
+                }
+
+                // What the stores have to tell (a settings document it could not use, a failed load).
+                Rectangle {
+                    width: parent.width
+                    visible: shell.app.notice !== ""
+                    implicitHeight: noticeText.implicitHeight + 20
+                    color: Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.12)
+                    TextLabel {
+                        id: noticeText
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 24
+                        width: parent.width - 48
+                        text: shell.app.notice
+                        wrapMode: Text.Wrap
+                    }
                 }
             }
 
             Loader {
                 id: content
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                anchors.top: header.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
             }
         }
     }
