@@ -1,22 +1,12 @@
 #include "wycenix/domain/AppSettings.h"
 
+#include "RecordJson.h"
 #include "RecordLists.h"
 #include "wycenix/domain/DefaultCatalogs.h"
 #include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
 namespace {
-
-std::optional<std::string> textOrNull(const Json& object, std::string_view key)
-{
-    const auto value = presentValue(object, key);
-    return value && value->is_string() ? std::optional<std::string>(value->get<std::string>()) : std::nullopt;
-}
-
-Json textOrNullJson(const std::optional<std::string>& text)
-{
-    return text ? Json(*text) : Json(nullptr);
-}
 
 // The stored value of `key` when the document holds it, else the default's.
 template <class Record, class Read>
@@ -31,12 +21,12 @@ auto storedOr(const Json& stored, std::string_view key, const Record& fallback, 
 Json AppSettings::toJson() const
 {
     Json out = {{"onboardingDone", onboardingDone},
-                {"workspacePath", textOrNullJson(workspacePath)},
+                {"workspacePath", nullableJson(workspacePath)},
                 {"theme", theme},
                 {"defaultCurrency", defaultCurrency},
                 {"defaultMarginPct", defaultMarginPct},
                 {"users", recordsToJson(users)},
-                {"activeUserId", textOrNullJson(activeUserId)},
+                {"activeUserId", nullableJson(activeUserId)},
                 {"materials", recordsToJson(materials)},
                 {"operations", recordsToJson(operations)},
                 {"externalServices", recordsToJson(externalServices)},
@@ -61,12 +51,12 @@ AppSettings settingsFromDocument(const Json& stored)
     if (!stored.is_object())
         return settings;
     settings.onboardingDone = boolOr(stored, "onboardingDone", settings.onboardingDone);
-    settings.workspacePath = textOrNull(stored, "workspacePath");
+    settings.workspacePath = optionalText(stored, "workspacePath");
     settings.theme = textOr(stored, "theme", settings.theme);
     settings.defaultCurrency = textOr(stored, "defaultCurrency", settings.defaultCurrency);
     settings.defaultMarginPct = numberOr(stored, "defaultMarginPct", settings.defaultMarginPct);
     settings.users = storedOr(stored, "users", settings.users, recordsFromJson<AppUser>);
-    settings.activeUserId = textOrNull(stored, "activeUserId");
+    settings.activeUserId = optionalText(stored, "activeUserId");
     settings.materials = storedOr(stored, "materials", settings.materials, recordsFromJson<CatalogMaterial>);
     settings.operations =
         storedOr(stored, "operations", settings.operations, recordsFromJson<CatalogOperation>);
