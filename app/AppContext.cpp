@@ -3,6 +3,7 @@
 #include "platform/PlatformServices.h"
 
 #include <QQmlEngine>
+#include <algorithm>
 
 namespace wycenix {
 
@@ -12,7 +13,7 @@ AppContext::AppContext(CoreContext core, PlatformServices& platform, Options opt
       m_production(m_bridge, m_settings),
       m_announcements(AnnouncementStore::fetchThrough(m_bridge.commands()),
                       AnnouncementStore::dismissedFileIn(m_bridge.commands().context())),
-      m_apiKeys(m_bridge), m_shell(m_router)
+      m_apiKeys(m_bridge), m_shell(m_router), m_offerCreation(m_offers, m_settings, m_bridge, m_router)
 {
     if (!m_options.workspaceOverride.isEmpty())
         m_bridge.useWorkspaceForThisRun(m_options.workspaceOverride.toStdString());
@@ -77,6 +78,32 @@ OnboardingModel* AppContext::createOnboardingModel()
 {
     auto* model = new OnboardingModel(
         {m_settings, m_platform, m_apiKeys, m_router, [this] { loadStores(); }, Sources::system()});
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+OffersModel* AppContext::createOffersModel()
+{
+    auto* model = new OffersModel(m_offers, m_settings, m_bridge, m_router);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+CreateOfferModel* AppContext::createCreateOfferModel()
+{
+    auto* model = new CreateOfferModel(m_bridge, m_settings, m_fileDrop);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+ClientsModel* AppContext::createClientsModel()
+{
+    const auto quoteCount = [this](const std::string& clientId) {
+        const auto& offers = m_offers.offers();
+        return static_cast<int>(std::count_if(
+            offers.begin(), offers.end(), [&](const Offer& offer) { return offer.clientId == clientId; }));
+    };
+    auto* model = new ClientsModel(m_settings, m_bridge, quoteCount, Sources::system());
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;
 }

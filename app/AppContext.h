@@ -3,6 +3,10 @@
 #include "platform/PlatformBridge.h"
 #include "platform/WindowFileDrop.h"
 #include "screens/ApiKeyStore.h"
+#include "screens/ClientsModel.h"
+#include "screens/CreateOfferModel.h"
+#include "screens/OfferCreationFlow.h"
+#include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
 #include "screens/SettingsModel.h"
 #include "shell/Router.h"
@@ -31,6 +35,8 @@ class AppContext : public QObject {
     Q_PROPERTY(WindowFileDrop* fileDrop READ fileDrop CONSTANT)
     Q_PROPERTY(ApiKeyStore* apiKeys READ apiKeys CONSTANT)
     Q_PROPERTY(AnnouncementStore* announcements READ announcements CONSTANT)
+    // Creating an offer from the CreateOfferDialog's request, for every screen that hosts it.
+    Q_PROPERTY(OfferCreationFlow* offerCreation READ offerCreation CONSTANT)
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
@@ -54,6 +60,7 @@ public:
     ShellModel* shell() { return &m_shell; }
     WindowFileDrop* fileDrop() { return &m_fileDrop; }
     ApiKeyStore* apiKeys() { return &m_apiKeys; }
+    OfferCreationFlow* offerCreation() { return &m_offerCreation; }
     QString themeName() const;
     QString notice() const;
     bool started() const { return m_started; }
@@ -72,6 +79,9 @@ public:
     // The screens' models, owned by the screen that asks (QML collects them with it).
     Q_INVOKABLE wycenix::SettingsModel* createSettingsModel();
     Q_INVOKABLE wycenix::OnboardingModel* createOnboardingModel();
+    Q_INVOKABLE wycenix::OffersModel* createOffersModel();
+    Q_INVOKABLE wycenix::CreateOfferModel* createCreateOfferModel();
+    Q_INVOKABLE wycenix::ClientsModel* createClientsModel();
 
 signals:
     void themeNameChanged();
@@ -95,6 +105,7 @@ private:
     Router m_router;
     ShellModel m_shell;
     WindowFileDrop m_fileDrop;
+    OfferCreationFlow m_offerCreation;
     QString m_loadNotice;
     bool m_started = false;
 };

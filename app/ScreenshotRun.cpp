@@ -26,13 +26,31 @@ void grabInto(QQuickWindow& window, const QString& file)
     QCoreApplication::exit(0);
 }
 
+// Turns on the screen's property `name`; false when the screen has none of that name.
+bool switchOn(QQuickWindow& window, const QString& name)
+{
+    const auto* loader = window.findChild<QObject*>(QStringLiteral("screenLoader"));
+    auto* screen = loader != nullptr ? loader->property("item").value<QObject*>() : nullptr;
+    return screen != nullptr && screen->metaObject()->indexOfProperty(qUtf8Printable(name)) >= 0 &&
+           screen->setProperty(qUtf8Printable(name), true);
+}
+
 } // namespace
 
 void screenshotWhenStarted(AppContext& context, QQuickWindow& window, const QString& route,
-                           const QString& file)
+                           const QString& file, const QStringList& dropped)
 {
-    const auto shoot = [&context, &window, route, file] {
-        context.router()->navigate(route);
+    const auto shoot = [&context, &window, route, file, dropped] {
+        const QString path = route.section(u'#', 0, 0);
+        const QString property = route.section(u'#', 1);
+        context.router()->navigate(path);
+        if (!property.isEmpty() && !switchOn(window, property)) {
+            qCritical("Ekran %s nie ma właściwości %s", qUtf8Printable(path), qUtf8Printable(property));
+            QCoreApplication::exit(1);
+            return;
+        }
+        if (!dropped.isEmpty())
+            emit context.fileDrop()->filesDropped(dropped);
         QTimer::singleShot(kSettleMs, &window, [&window, file] { grabInto(window, file); });
     };
     if (context.started())

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -54,7 +55,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption expanded(
         QStringLiteral("expanded-sidebar"),
         QStringLiteral("Zaczyna z rozwiniętym paskiem bocznym (zrzuty ekranu)."));
-    parser.addOptions({quitAfterStart, workspace, screenshot, theme, size, expanded});
+    const QCommandLineOption drop(
+        QStringLiteral("drop"),
+        QStringLiteral("Upuszcza ten plik na okno przed zrzutem ekranu (można powtarzać)."),
+        QStringLiteral("FILE"));
+    parser.addOptions({quitAfterStart, workspace, screenshot, theme, size, expanded, drop});
     parser.addPositionalArgument(QStringLiteral("FILE.png"),
                                  QStringLiteral("Plik zrzutu ekranu (z --screenshot)."));
     parser.process(app);
@@ -109,10 +114,13 @@ int main(int argc, char* argv[])
         window->resize(windowSize);
 
     context.start();
-    if (headlessShot)
+    if (headlessShot) {
+        QStringList dropped;
+        for (const QString& file : parser.values(drop))
+            dropped << QFileInfo(file).absoluteFilePath();
         wycenix::screenshotWhenStarted(context, *window, parser.value(screenshot),
-                                       parser.positionalArguments().first());
-    else if (parser.isSet(quitAfterStart))
+                                       parser.positionalArguments().first(), dropped);
+    } else if (parser.isSet(quitAfterStart))
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

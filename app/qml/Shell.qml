@@ -11,6 +11,8 @@ Item {
 
     // Screens built so far; other routes show an empty content area until theirs arrive.
     readonly property var screenFiles: ({
+        "Clients": "ClientsScreen.qml",
+        "Offers": "OffersScreen.qml",
         "Onboarding": "OnboardingScreen.qml",
         "Settings": "SettingsScreen.qml"
     })
@@ -75,6 +77,7 @@ Item {
 
             Loader {
                 id: content
+                objectName: "screenLoader"
                 anchors.top: header.bottom
                 anchors.bottom: parent.bottom
                 width: parent.width

@@ -1,9 +1,12 @@
 #include "AppContext.h"
 #include "platform/ScriptedPlatformServices.h"
+#include "screens/ClientsModel.h"
 #include "screens/OnboardingModel.h"
 #include "shell/QmlSetup.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -95,6 +98,67 @@ TEST_F(QmlSmoke, EveryRouteOpensWithoutWarnings)
         m_context->shell()->toggleSidebar();
         expectCleanFrame(*window, theme);
     }
+}
+
+// A workspace past the onboarding with two clients and two offers, one of them of a client
+// that was deleted since.
+void seedOffersAndClients(const QString& workspace)
+{
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(workspace + u'/' + name).path());
+        QFile file(workspace + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(QStringLiteral("settings.json"), R"({"onboardingDone": true, "clients": [
+        {"id": "k1", "company": "Hydro-Tech", "nip": "5213456789", "city": "Kraków",
+         "createdAt": "2025-03-01T09:00:00.000Z"},
+        {"id": "k2", "company": "Metal-Form", "email": "zakupy@metalform.pl"}]})");
+    write(QStringLiteral("OF-2025-0001/oferta.json"), R"({"id": "O1", "number": "OF-2025-0001",
+        "folder": "OF-2025-0001", "title": "Korpusy pompy", "clientId": "k1", "status": "sent",
+        "createdAt": "2025-03-05T10:00:00.000Z", "validUntil": "2025-04-04T10:00:00.000Z",
+        "components": [{"id": "C1", "pdf": "a.pdf", "title": "a", "otherCosts": [{"costPerPart": 120}]}]})");
+    write(QStringLiteral("OF-2025-0001/a.pdf"), "%PDF-1.4");
+    write(QStringLiteral("OF-2025-0002/oferta.json"), R"({"id": "O2", "number": "OF-2025-0002",
+        "folder": "OF-2025-0002", "title": "Wałki", "clientId": "gone", "status": "accepted",
+        "preparedBy": "Jan Nowak", "createdAt": "2025-03-06T10:00:00.000Z"})");
+}
+
+TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
+{
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    seedOffersAndClients(workspace);
+    QQuickWindow* window = open(workspace);
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    ASSERT_EQ(m_context->offers().offers().size(), 2u);
+
+    m_context->router()->navigate(QStringLiteral("/offers"));
+    expectCleanFrame(*window, "offers");
+    auto* offers = window->findChild<QObject*>(QStringLiteral("offersScreen"));
+    ASSERT_NE(offers, nullptr);
+    EXPECT_EQ(offers->property("vm").value<OffersModel*>()->rows().size(), 2);
+    offers->setProperty("createDialogOpen", true);
+    expectCleanFrame(*window, "create dialog");
+    auto* dialog = window->findChild<QObject*>(QStringLiteral("createOfferDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    emit m_context->fileDrop()->filesDropped({workspace + QStringLiteral("/OF-2025-0001/a.pdf")});
+    EXPECT_EQ(dialog->property("vm").value<CreateOfferModel*>()->files().size(), 1);
+    expectCleanFrame(*window, "create dialog with a drawing");
+    offers->property("vm").value<OffersModel*>()->setQuery(QStringLiteral("nic takiego"));
+    expectCleanFrame(*window, "no offer found");
+
+    m_context->router()->navigate(QStringLiteral("/clients"));
+    expectCleanFrame(*window, "clients");
+    auto* clients = window->findChild<QObject*>(QStringLiteral("clientsScreen"));
+    ASSERT_NE(clients, nullptr);
+    auto* model = clients->property("vm").value<ClientsModel*>();
+    EXPECT_EQ(model->rows().size(), 2);
+    model->edit(QStringLiteral("k1"));
+    expectCleanFrame(*window, "client dialog");
+    model->close();
+    model->setQuery(QStringLiteral("nic takiego"));
+    expectCleanFrame(*window, "no client found");
 }
 
 TEST_F(QmlSmoke, FirstStartWalksThroughEveryOnboardingStep)

@@ -2,6 +2,7 @@
 
 #include "BridgeFixture.h"
 #include "stores/SettingsStore.h"
+#include "wycenix/domain/Identifiers.h"
 
 #include <QDir>
 #include <memory>

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Wycenix
+
+// The shop's customer companies: search, the table and the edit dialog.
+ScreenPage {
+    id: screen
+
+    required property AppContext app
+    readonly property ClientsModel vm: app.createClientsModel()
+
+    // Company fills; the others have room for their longest usual values.
+    readonly property var columnWidths: [0, 130, 150, 200, 60, 96, 70]
+
+    objectName: "clientsScreen"
+    title: "Klienci"
+    subtitle: vm.countLine
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        AppTextField {
+            Layout.fillWidth: true
+            Layout.maximumWidth: 420
+            placeholderText: "Szukaj po nazwie, NIP, mieście…"
+            value: screen.vm.query
+            onEdited: text => screen.vm.query = text
+        }
+        Item { Layout.fillWidth: true }
+        AppButton {
+            primary: true
+            text: "+ Nowy klient"
+            onClicked: screen.vm.openNew()
+        }
+    }
+
+    Card {
+        Layout.fillWidth: true
+        visible: screen.vm.rows.length === 0
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 28
+            Layout.bottomMargin: 28
+            spacing: 10
+            TextLabel {
+                Layout.alignment: Qt.AlignHCenter
+                text: "🏭"
+                font.pixelSize: 34
+            }
+            TextLabel {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Brak klientów. Dodaj pierwszą firmę, aby zacząć wyceniać."
+                color: Theme.textMuted
+            }
+        }
+    }
+
+    Card {
+        Layout.fillWidth: true
+        visible: screen.vm.rows.length > 0
+
+        DataRow {
+            Layout.fillWidth: true
+            header: true
+            cells: ["Firma", "NIP", "Miasto", "Kontakt", "Oferty", "Dodano"]
+            widths: screen.columnWidths
+            alignments: ["", "", "", "", "right"]
+        }
+        Repeater {
+            model: screen.vm.rows
+            delegate: DataRow {
+                required property var modelData
+                Layout.fillWidth: true
+                cells: [modelData.company, modelData.nip, modelData.city, modelData.contact,
+                        String(modelData.quotes), modelData.added]
+                widths: screen.columnWidths
+                alignments: ["", "", "", "", "right"]
+                strongFirst: true
+                onClicked: screen.vm.edit(modelData.id)
+                AppButton {
+                    compact: true
+                    danger: true
+                    text: "Usuń"
+                    onClicked: screen.vm.remove(modelData.id)
+                }
+            }
+        }
+    }
+
+    ClientDialog {
+        vm: screen.vm
+    }
+}

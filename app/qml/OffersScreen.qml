@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Wycenix
+
+// Every offer of the workspace: filter, search, the table with the row actions, and the dialogs
+// for a new offer and for a copy.
+ScreenPage {
+    id: screen
+
+    required property AppContext app
+    readonly property OffersModel vm: app.createOffersModel()
+    property bool createDialogOpen: false
+
+    // Number, title (fills), client, value, status, created, valid until, preparer, buttons.
+    readonly property var columnWidths: [112, 0, 160, 118, 136, 84, 84, 120, 150]
+
+    objectName: "offersScreen"
+    title: "Oferty"
+    subtitle: vm.countLine
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        ChoiceRow {
+            options: screen.vm.filters
+            current: screen.vm.filter
+            onChosen: value => screen.vm.filter = value
+        }
+        AppTextField {
+            Layout.fillWidth: true
+            Layout.maximumWidth: 360
+            Layout.minimumWidth: 160
+            placeholderText: "Szukaj…"
+            value: screen.vm.query
+            onEdited: text => screen.vm.query = text
+        }
+        Item { Layout.fillWidth: true }
+        AppButton {
+            primary: true
+            text: "+ Nowa oferta"
+            onClicked: screen.createDialogOpen = true
+        }
+    }
+
+    Card {
+        Layout.fillWidth: true
+        visible: screen.vm.rows.length === 0
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 28
+            Layout.bottomMargin: 28
+            spacing: 10
+            TextLabel {
+                Layout.alignment: Qt.AlignHCenter
+                text: "📋"
+                font.pixelSize: 34
+            }
+            TextLabel {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Brak ofert. Utwórz ofertę, a potem dodaj rysunki PDF."
+                color: Theme.textMuted
+            }
+        }
+    }
+
+    Card {
+        Layout.fillWidth: true
+        visible: screen.vm.rows.length > 0
+
+        DataRow {
+            Layout.fillWidth: true
+            header: true
+            cells: ["Numer", "Tytuł", "Klient", "Wartość", "Status", "Utworzona", "Ważna do", "Handlowiec"]
+            widths: screen.columnWidths
+            alignments: ["", "", "", "right"]
+        }
+        Repeater {
+            model: screen.vm.rows
+            delegate: DataRow {
+                required property var modelData
+                Layout.fillWidth: true
+                cells: [modelData.number, modelData.title, modelData.client, modelData.value,
+                        { status: modelData.status, label: modelData.statusLabel },
+                        modelData.created, modelData.validUntil, modelData.preparedBy]
+                widths: screen.columnWidths
+                alignments: ["", "", "", "right"]
+                strongFirst: true
+                onClicked: screen.vm.open(modelData.id)
+
+                AppButton {
+                    compact: true
+                    text: "Duplikuj"
+                    onClicked: duplicateDialog.openFor(modelData.id)
+                }
+                AppButton {
+                    compact: true
+                    danger: true
+                    text: "Usuń"
+                    onClicked: screen.vm.remove(modelData.id)
+                }
+            }
+        }
+    }
+
+    CreateOfferDialog {
+        app: screen.app
+        isOpen: screen.createDialogOpen
+        onOpenChangeRequested: open => screen.createDialogOpen = open
+        onCreateRequested: request => {
+            if (screen.app.offerCreation.create(request))
+                screen.createDialogOpen = false
+        }
+    }
+
+    DuplicateOfferDialog {
+        id: duplicateDialog
+        vm: screen.vm
+    }
+}

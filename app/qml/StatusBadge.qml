@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Layouts
+import Wycenix
+
+// An offer's status: a dot in the status's colour and the label.
+RowLayout {
+    id: badge
+
+    property string status
+    property string label
+
+    readonly property color tone: status === "sent" ? Theme.brand
+                                  : status === "accepted" ? Theme.accent
+                                  : status === "rejected" ? Theme.danger : Theme.textFaint
+
+    spacing: 7
+    Rectangle {
+        implicitWidth: 8
+        implicitHeight: 8
+        radius: 4
+        color: badge.tone
+    }
+    TextLabel {
+        text: badge.label
+        color: badge.status === "draft" ? Theme.textMuted : badge.tone
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+    }
+}

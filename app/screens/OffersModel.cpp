@@ -1,0 +1,184 @@
+#include "OffersModel.h"
+
+#include "ClientChoices.h"
+#include "platform/PlatformBridge.h"
+#include "shell/Router.h"
+#include "stores/OfferStore.h"
+#include "stores/SettingsStore.h"
+#include "wycenix/domain/DateFormat.h"
+#include "wycenix/domain/MoneyFormat.h"
+#include "wycenix/domain/OfferListing.h"
+#include "wycenix/domain/OfferTotals.h"
+
+#include <QDateTime>
+
+namespace wycenix {
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("dd.MM.yyyy");
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString orDash(const std::string& text)
+{
+    return text.empty() ? QStringLiteral("—") : qs(text);
+}
+
+QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients)
+{
+    return {
+        {QStringLiteral("id"), qs(offer.id)},
+        {QStringLiteral("number"), qs(offer.number)},
+        {QStringLiteral("title"), qs(offer.title)},
+        {QStringLiteral("client"), qs(clientNameOf(offer, clients, "—"))},
+        {QStringLiteral("value"), qs(formatMoney(listValue(offer)))},
+        {QStringLiteral("status"), qs(offer.status)},
+        {QStringLiteral("statusLabel"), qs(offerStatusLabel(offer.status))},
+        {QStringLiteral("created"), qs(formatDate(offer.createdAt))},
+        {QStringLiteral("validUntil"), qs(formatDate(offer.validUntil))},
+        {QStringLiteral("preparedBy"), orDash(offer.preparedBy)},
+    };
+}
+
+// The calendar day a timestamp falls on in UTC, as the date field shows it.
+QString utcDayOf(const std::optional<std::string>& timestamp)
+{
+    const std::optional<std::int64_t> ms = timestamp ? parseDateText(*timestamp) : std::nullopt;
+    if (!ms)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC).date().toString(kDayFormat);
+}
+
+// Midnight UTC of a day typed as dd.mm.yyyy; nothing for an empty or impossible day.
+std::optional<std::string> utcMidnightOf(const QString& day)
+{
+    const QDate date = QDate::fromString(day.trimmed(), kDayFormat);
+    if (!date.isValid())
+        return std::nullopt;
+    return QDateTime(date, QTime(0, 0), Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+}
+
+} // namespace
+
+OffersModel::OffersModel(OfferStore& offers, SettingsStore& settings, PlatformBridge& bridge, Router& router,
+                         QObject* parent)
+    : QObject(parent), m_offers(offers), m_bridge(bridge), m_router(router)
+{
+    connect(&m_offers, &OfferStore::offersChanged, this, &OffersModel::rebuildRows);
+    // Client names shown in the rows live in the settings.
+    connect(&settings, &SettingsStore::settingsChanged, this, &OffersModel::rebuildRows);
+    rebuildRows();
+}
+
+void OffersModel::setFilter(const QString& filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    emit filterChanged();
+    rebuildRows();
+}
+
+void OffersModel::setQuery(const QString& query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    emit queryChanged();
+    rebuildRows();
+}
+
+QVariantList OffersModel::filters() const
+{
+    QVariantList filters{QVariantMap{{QStringLiteral("value"), QString()},
+                                     {QStringLiteral("label"), QStringLiteral("Wszystkie")}}};
+    for (const char* status : {kOfferDraft, kOfferSent, kOfferAccepted, kOfferRejected})
+        filters.push_back(QVariantMap{{QStringLiteral("value"), QString::fromLatin1(status)},
+                                      {QStringLiteral("label"), qs(offerStatusLabel(status))}});
+    return filters;
+}
+
+QVariantList OffersModel::clientChoices() const
+{
+    return wycenix::clientChoices(m_offers.clients());
+}
+
+void OffersModel::rebuildRows()
+{
+    const std::vector<Offer>& offers = m_offers.offers();
+    const std::vector<Client>& clients = m_offers.clients();
+    QVariantList rows;
+    for (const Offer& offer : listedOffers(offers, clients, m_filter.toStdString(), m_query.toStdString()))
+        rows.push_back(rowOf(offer, clients));
+    m_rows = rows;
+    m_countLine = QString::number(offers.size()) + QStringLiteral(" ofert · pipeline ") +
+                  qs(formatMoney(pipelineValue(offers)));
+    emit rowsChanged();
+}
+
+void OffersModel::open(const QString& id)
+{
+    m_router.navigate(QStringLiteral("/offers/") + id);
+}
+
+void OffersModel::remove(const QString& id)
+{
+    const std::optional<Offer> offer = m_offers.offerById(id.toStdString());
+    if (!offer || !m_bridge.confirm(qs(offerDeletionQuestion(*offer)), QStringLiteral("Usuń ofertę")))
+        return;
+    if (const Result<void> deleted = m_offers.deleteOffer(offer->id); !deleted) {
+        m_bridge.alert(
+            QStringLiteral("Nie udało się usunąć oferty %1: %2").arg(qs(offer->number), qs(deleted.error())));
+        // What is left of the folder shows again as it is on disk.
+        (void)m_offers.load();
+    }
+}
+
+QVariantMap OffersModel::duplicateSource(const QString& id) const
+{
+    const std::optional<Offer> offer = m_offers.offerById(id.toStdString());
+    if (!offer)
+        return {};
+    return {
+        {QStringLiteral("id"), qs(offer->id)},
+        {QStringLiteral("number"), qs(offer->number)},
+        {QStringLiteral("title"), qs(offer->title)},
+        {QStringLiteral("clientId"), qs(offer->clientId.value_or(""))},
+        {QStringLiteral("validDate"), utcDayOf(offer->validUntil)},
+    };
+}
+
+bool OffersModel::acceptsDate(const QString& text) const
+{
+    return text.trimmed().isEmpty() || utcMidnightOf(text).has_value();
+}
+
+void OffersModel::duplicate(const QString& id, const QString& title, const QString& clientId,
+                            const QString& validDate)
+{
+    const std::optional<Offer> source = m_offers.offerById(id.toStdString());
+    if (!source)
+        return;
+    DuplicateOptions options;
+    const QString trimmed = title.trimmed();
+    options.title = trimmed.isEmpty() ? source->title : trimmed.toStdString();
+    options.clientId = clientId.isEmpty() ? std::nullopt : std::optional<std::string>(clientId.toStdString());
+    options.validUntil = utcMidnightOf(validDate);
+    if (!options.validUntil)
+        options.validUntil = source->validUntil;
+    const Result<std::optional<Offer>> copy = m_offers.duplicateOffer(source->id, options);
+    if (!copy) {
+        m_bridge.alert(QStringLiteral("Nie udało się zduplikować oferty %1: %2")
+                           .arg(qs(source->number), qs(copy.error())));
+        (void)m_offers.load();
+        return;
+    }
+    if (copy.value())
+        open(qs(copy.value()->id));
+}
+
+} // namespace wycenix

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace wycenix {
+
+class OfferStore;
+class PlatformBridge;
+class Router;
+class SettingsStore;
+
+// The offer list: the status filter, the search, the rows and the pipeline line, and the row
+// actions (open, duplicate, delete). Rows are recomputed whenever the offers or the clients
+// change. A failed duplication or deletion is shown in a message box with the command's text.
+class OffersModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("OffersModel is created by the application context")
+    // "" for "Wszystkie", else an offer status.
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    // The filter buttons: maps value, label.
+    Q_PROPERTY(QVariantList filters READ filters CONSTANT)
+    // One map per listed offer: id, number, title, client, value, status, statusLabel, created,
+    // validUntil, preparedBy.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // "12 ofert · pipeline 1 234,00 zł"
+    Q_PROPERTY(QString countLine READ countLine NOTIFY rowsChanged)
+    // The pickers' entries: maps id ("" for none), company.
+    Q_PROPERTY(QVariantList clientChoices READ clientChoices NOTIFY rowsChanged)
+
+public:
+    OffersModel(OfferStore& offers, SettingsStore& settings, PlatformBridge& bridge, Router& router,
+                QObject* parent = nullptr);
+
+    QString filter() const { return m_filter; }
+    void setFilter(const QString& filter);
+    QString query() const { return m_query; }
+    void setQuery(const QString& query);
+    QVariantList filters() const;
+    QVariantList rows() const { return m_rows; }
+    QString countLine() const { return m_countLine; }
+    QVariantList clientChoices() const;
+
+    Q_INVOKABLE void open(const QString& id);
+    // Asks first; the offer's folder goes with every drawing and PDF.
+    Q_INVOKABLE void remove(const QString& id);
+
+    // The duplicate dialog's source: id, number, title, clientId ("" for none) and validDate,
+    // the calendar day of the source's validity in UTC as dd.mm.yyyy ("" when it has none).
+    Q_INVOKABLE QVariantMap duplicateSource(const QString& id) const;
+    // True for "" and for a real day written dd.mm.yyyy.
+    Q_INVOKABLE bool acceptsDate(const QString& text) const;
+    // Copies the offer: an empty title keeps the source's, "" for no client, an empty date keeps
+    // the source's validity; then opens the copy.
+    Q_INVOKABLE void duplicate(const QString& id, const QString& title, const QString& clientId,
+                               const QString& validDate);
+
+signals:
+    void filterChanged();
+    void queryChanged();
+    void rowsChanged();
+
+private:
+    void rebuildRows();
+
+    OfferStore& m_offers;
+    PlatformBridge& m_bridge;
+    Router& m_router;
+    QString m_filter;
+    QString m_query;
+    QVariantList m_rows;
+    QString m_countLine;
+};
+
+} // namespace wycenix

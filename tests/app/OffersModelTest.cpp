@@ -1,0 +1,159 @@
+#include "screens/OffersModel.h"
+
+#include "StoreFixture.h"
+#include "shell/Router.h"
+#include "stores/OfferStore.h"
+#include "wycenix/domain/DocumentText.h"
+#include "wycenix/domain/MoneyFormat.h"
+#include "wycenix/domain/OfferTotals.h"
+
+#include <QVariantMap>
+
+namespace wycenix {
+namespace {
+
+// A workspace holding four offers written as documents, read by a real offer store.
+class OffersModelTest : public StoreFixture {
+protected:
+    OffersModelTest()
+    {
+        settings->update([](AppSettings& s) {
+            Client client;
+            client.id = "k1";
+            client.company = "Hydro-Tech";
+            s.clients = {client};
+        });
+        store = std::make_unique<OfferStore>(*bridge, *settings, fixedSources());
+        model = std::make_unique<OffersModel>(*store, *settings, *bridge, router);
+    }
+
+    // An offer worth `worth` per its one component, stored in its own folder.
+    Offer put(const std::string& number, const std::string& status, std::optional<std::string> clientId,
+              double worth)
+    {
+        Offer offer;
+        offer.id = "id-" + number;
+        offer.number = offer.folder = number;
+        offer.title = "Korpus " + number;
+        offer.status = status;
+        offer.clientId = std::move(clientId);
+        offer.createdAt = "2025-03-05T10:00:00.000Z";
+        offer.validUntil = "2025-04-04T22:30:00.000Z";
+        OfferComponent component;
+        component.id = "c-" + number;
+        component.pdf = "a.pdf";
+        component.otherCosts = {OtherCost{.costPerPart = worth}};
+        offer.components = {component};
+        writeFile(workspaceFile(QString::fromStdString(number) + "/a.pdf"), "%PDF-1.4");
+        EXPECT_TRUE(bridge->saveOfferFile(workspace(), number, toDocumentText(offer.toJson())));
+        return offer;
+    }
+
+    QStringList shownNumbers() const
+    {
+        QStringList numbers;
+        for (const QVariant& row : model->rows())
+            numbers << row.toMap().value("number").toString();
+        return numbers;
+    }
+
+    Router router;
+    std::unique_ptr<OfferStore> store;
+    std::unique_ptr<OffersModel> model;
+};
+
+TEST_F(OffersModelTest, SearchFindsStatusLabelsAndOffersOfDeletedClientsThroughTheDash)
+{
+    put("OF-2024-0099", kOfferAccepted, "k1", 100);
+    put("OF-2025-0011", kOfferDraft, "deleted-client", 200);
+    put("OF-2025-0012", kOfferSent, std::nullopt, 300);
+    put("OF-2025-0010", kOfferRejected, "k1", 400);
+    ASSERT_TRUE(store->load());
+
+    EXPECT_EQ(shownNumbers(), (QStringList{"OF-2025-0012", "OF-2025-0011", "OF-2025-0010", "OF-2024-0099"}));
+    const QVariantMap first = model->rows().front().toMap();
+    EXPECT_EQ(first.value("client"), "—");
+    EXPECT_EQ(first.value("statusLabel"), "Wysłana");
+    EXPECT_EQ(first.value("preparedBy"), "—");
+    EXPECT_EQ(first.value("created"), "05.03.2025");
+
+    model->setQuery("zaakcept");
+    EXPECT_EQ(shownNumbers(), QStringList{"OF-2024-0099"});
+    model->setQuery("—");
+    EXPECT_EQ(shownNumbers(), (QStringList{"OF-2025-0012", "OF-2025-0011"}));
+    model->setFilter(kOfferDraft);
+    EXPECT_EQ(shownNumbers(), QStringList{"OF-2025-0011"});
+    model->setQuery("nic takiego");
+    EXPECT_TRUE(model->rows().isEmpty());
+
+    // A client renamed in the settings shows at once.
+    model->setFilter({});
+    model->setQuery("hydro");
+    settings->update([](AppSettings& s) { s.clients.front().company = "Hydraulika"; });
+    EXPECT_TRUE(model->rows().isEmpty());
+}
+
+TEST_F(OffersModelTest, PipelineCountsDraftsAndSentOffersAtTheirUndiscountedListValue)
+{
+    put("OF-2025-0001", kOfferDraft, std::nullopt, 1000);
+    Offer sent = put("OF-2025-0002", kOfferSent, "k1", 2000);
+    put("OF-2025-0003", kOfferAccepted, "k1", 40000);
+    put("OF-2025-0004", kOfferRejected, "k1", 80000);
+    // Discount and currency change neither the list value nor the pipeline.
+    sent.currency = "EUR";
+    sent.exchangeRate = 4.3;
+    sent.discountPct = 50;
+    sent.shippingFlat = 150;
+    ASSERT_TRUE(bridge->saveOfferFile(workspace(), sent.folder, toDocumentText(sent.toJson())));
+    ASSERT_TRUE(store->load());
+
+    const double pipeline = 1000 + 2000 + 150;
+    EXPECT_EQ(model->countLine(), QString::fromStdString("4 ofert · pipeline " + formatMoney(pipeline)));
+    EXPECT_EQ(model->rows()[2].toMap().value("value"), QString::fromStdString(formatMoney(2150)));
+}
+
+TEST_F(OffersModelTest, DeletingAsksWithTheNumberAndTitleAndRemovesTheFolder)
+{
+    put("OF-2025-0001", kOfferDraft, std::nullopt, 10);
+    ASSERT_TRUE(store->load());
+    services.confirmAnswers << false << true;
+
+    model->remove("id-OF-2025-0001");
+    ASSERT_EQ(services.shown.size(), 1);
+    EXPECT_EQ(services.shown[0].title, "Usuń ofertę");
+    EXPECT_EQ(services.shown[0].text, "Usunąć ofertę OF-2025-0001 (Korpus OF-2025-0001) wraz ze WSZYSTKIMI "
+                                      "rysunkami i danymi? Tej operacji nie można cofnąć.");
+    EXPECT_TRUE(QFile::exists(workspaceFile("OF-2025-0001/a.pdf")));
+
+    model->remove("id-OF-2025-0001");
+    EXPECT_FALSE(QDir(workspaceFile("OF-2025-0001")).exists());
+    EXPECT_TRUE(model->rows().isEmpty());
+}
+
+TEST_F(OffersModelTest, DuplicateKeepsTheSourceValidityForAnEmptyDateAndDropsTheClientForNone)
+{
+    const Offer source = put("OF-2025-0001", kOfferSent, "k1", 10);
+    ASSERT_TRUE(store->load());
+    const QVariantMap shown = model->duplicateSource("id-OF-2025-0001");
+    EXPECT_EQ(shown.value("clientId"), "k1");
+    EXPECT_EQ(shown.value("validDate"), "04.04.2025"); // the UTC calendar day
+    EXPECT_FALSE(model->acceptsDate("31.02.2025"));
+    EXPECT_TRUE(model->acceptsDate(""));
+
+    model->duplicate("id-OF-2025-0001", "  ", "", "");
+    const Offer copy = store->offers().front();
+    EXPECT_EQ(copy.number, "OF-2025-0002");
+    EXPECT_EQ(copy.title, source.title);
+    EXPECT_EQ(copy.clientId, std::nullopt);
+    EXPECT_EQ(copy.validUntil, source.validUntil);
+    EXPECT_EQ(copy.status, kOfferDraft);
+    EXPECT_EQ(router.path(), QString::fromStdString("/offers/" + copy.id));
+
+    model->duplicate("id-OF-2025-0001", " Kopia ", "k1", "07.05.2025");
+    EXPECT_EQ(store->offers().front().title, "Kopia");
+    EXPECT_EQ(store->offers().front().clientId, "k1");
+    EXPECT_EQ(store->offers().front().validUntil, "2025-05-07T00:00:00.000Z");
+}
+
+} // namespace
+} // namespace wycenix
