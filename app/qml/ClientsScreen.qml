@@ -35,25 +35,11 @@ ScreenPage {
         }
     }
 
-    Card {
+    EmptyState {
         Layout.fillWidth: true
         visible: screen.vm.rows.length === 0
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.topMargin: 28
-            Layout.bottomMargin: 28
-            spacing: 10
-            TextLabel {
-                Layout.alignment: Qt.AlignHCenter
-                text: "🏭"
-                font.pixelSize: 34
-            }
-            TextLabel {
-                Layout.alignment: Qt.AlignHCenter
-                text: "Brak klientów. Dodaj pierwszą firmę, aby zacząć wyceniać."
-                color: Theme.textMuted
-            }
-        }
+        mark: "🏭"
+        text: "Brak klientów. Dodaj pierwszą firmę, aby zacząć wyceniać."
     }
 
     Card {

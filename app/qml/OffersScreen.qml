@@ -44,26 +44,11 @@ ScreenPage {
         }
     }
 
-    Card {
+    EmptyState {
         Layout.fillWidth: true
         visible: screen.vm.rows.length === 0
-
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.topMargin: 28
-            Layout.bottomMargin: 28
-            spacing: 10
-            TextLabel {
-                Layout.alignment: Qt.AlignHCenter
-                text: "📋"
-                font.pixelSize: 34
-            }
-            TextLabel {
-                Layout.alignment: Qt.AlignHCenter
-                text: "Brak ofert. Utwórz ofertę, a potem dodaj rysunki PDF."
-                color: Theme.textMuted
-            }
-        }
+        mark: "📋"
+        text: "Brak ofert. Utwórz ofertę, a potem dodaj rysunki PDF."
     }
 
     Card {
@@ -117,6 +102,7 @@ ScreenPage {
 
     DuplicateOfferDialog {
         id: duplicateDialog
+        objectName: "duplicateOfferDialog"
         vm: screen.vm
     }
 }

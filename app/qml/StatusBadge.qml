@@ -22,7 +22,8 @@ RowLayout {
     }
     TextLabel {
         text: badge.label
-        color: badge.status === "draft" ? Theme.textMuted : badge.tone
+        // The bright status colours need more weight as text on a light surface.
+        color: badge.status === "draft" ? Theme.textMuted : (Theme.dark ? badge.tone : Qt.darker(badge.tone, 1.3))
         font.pixelSize: 13
         font.weight: Font.DemiBold
     }

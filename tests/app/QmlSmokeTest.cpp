@@ -145,6 +145,13 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     emit m_context->fileDrop()->filesDropped({workspace + QStringLiteral("/OF-2025-0001/a.pdf")});
     EXPECT_EQ(dialog->property("vm").value<CreateOfferModel*>()->files().size(), 1);
     expectCleanFrame(*window, "create dialog with a drawing");
+    dialog->setProperty("visible", false);
+    auto* duplicate = window->findChild<QObject*>(QStringLiteral("duplicateOfferDialog"));
+    ASSERT_NE(duplicate, nullptr);
+    QMetaObject::invokeMethod(duplicate, "openFor", Q_ARG(QVariant, QStringLiteral("O1")));
+    EXPECT_EQ(duplicate->property("heading"), QStringLiteral("Duplikuj ofertę OF-2025-0001"));
+    expectCleanFrame(*window, "duplicate dialog");
+    duplicate->setProperty("visible", false);
     offers->property("vm").value<OffersModel*>()->setQuery(QStringLiteral("nic takiego"));
     expectCleanFrame(*window, "no offer found");
 
