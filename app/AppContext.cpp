@@ -104,6 +104,7 @@ ClientsModel* AppContext::createClientsModel()
             offers.begin(), offers.end(), [&](const Offer& offer) { return offer.clientId == clientId; }));
     };
     auto* model = new ClientsModel(m_settings, m_bridge, quoteCount, Sources::system());
+    connect(&m_offers, &OfferStore::offersChanged, model, &ClientsModel::rebuildRows);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;
 }

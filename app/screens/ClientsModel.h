@@ -61,6 +61,8 @@ public:
     Q_INVOKABLE void close();
     // Asks first; the client's offers keep their client id.
     Q_INVOKABLE void remove(const QString& id);
+    // Recounts the rows' offers (after the offers were loaded anew).
+    void rebuildRows();
 
 signals:
     void queryChanged();
@@ -68,8 +70,6 @@ signals:
     void draftChanged();
 
 private:
-    void rebuildRows();
-
     SettingsStore& m_settings;
     PlatformBridge& m_bridge;
     std::function<int(const std::string&)> m_quoteCount;

@@ -160,7 +160,10 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     auto* clients = window->findChild<QObject*>(QStringLiteral("clientsScreen"));
     ASSERT_NE(clients, nullptr);
     auto* model = clients->property("vm").value<ClientsModel*>();
-    EXPECT_EQ(model->rows().size(), 2);
+    ASSERT_EQ(model->rows().size(), 2);
+    EXPECT_EQ(model->rows()[0].toMap().value("quotes"), 1);
+    EXPECT_TRUE(m_context->offers().deleteOffer("O1"));
+    EXPECT_EQ(model->rows()[0].toMap().value("quotes"), 0);
     model->edit(QStringLiteral("k1"));
     expectCleanFrame(*window, "client dialog");
     model->close();
