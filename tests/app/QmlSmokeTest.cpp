@@ -145,7 +145,22 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     emit m_context->fileDrop()->filesDropped({workspace + QStringLiteral("/OF-2025-0001/a.pdf")});
     EXPECT_EQ(dialog->property("vm").value<CreateOfferModel*>()->files().size(), 1);
     expectCleanFrame(*window, "create dialog with a drawing");
-    dialog->setProperty("visible", false);
+    // "Utwórz" hands the request to the screen, which creates the offer and opens it.
+    auto* fields = dialog->property("vm").value<CreateOfferModel*>();
+    fields->setTitle(QStringLiteral("Nowa z okna"));
+    const QVariantMap request = fields->takeRequest();
+    QMetaObject::invokeMethod(dialog, "createRequested", Q_ARG(QVariant, request));
+    ASSERT_EQ(m_context->offers().offers().size(), 3u);
+    const Offer& created = m_context->offers().offers().front();
+    EXPECT_EQ(created.title, "Nowa z okna");
+    ASSERT_EQ(created.components.size(), 1u);
+    EXPECT_EQ(m_context->router()->path(), QString::fromStdString("/offers/" + created.id));
+    expectCleanFrame(*window, "after creating");
+
+    m_context->router()->navigate(QStringLiteral("/offers"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    offers = window->findChild<QObject*>(QStringLiteral("offersScreen"));
+    ASSERT_NE(offers, nullptr);
     auto* duplicate = window->findChild<QObject*>(QStringLiteral("duplicateOfferDialog"));
     ASSERT_NE(duplicate, nullptr);
     QMetaObject::invokeMethod(duplicate, "openFor", Q_ARG(QVariant, QStringLiteral("O1")));
