@@ -109,6 +109,15 @@ ClientsModel* AppContext::createClientsModel()
     return model;
 }
 
+OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId)
+{
+    auto* model = new OfferDetailModel({m_offers, m_settings, m_production, m_bridge, m_router, m_fileDrop,
+                                        OfferDetailModel::fetchRateThrough(m_bridge.commands())},
+                                       offerId);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
 QString AppContext::notice() const
 {
     if (m_loadNotice.isEmpty())

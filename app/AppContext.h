@@ -7,6 +7,7 @@
 #include "screens/CreateOfferModel.h"
 #include "screens/OfferCreationFlow.h"
 #include "screens/OffersModel.h"
+#include "screens/OfferDetailModel.h"
 #include "screens/OnboardingModel.h"
 #include "screens/SettingsModel.h"
 #include "shell/Router.h"
@@ -82,6 +83,7 @@ public:
     Q_INVOKABLE wycenix::OffersModel* createOffersModel();
     Q_INVOKABLE wycenix::CreateOfferModel* createCreateOfferModel();
     Q_INVOKABLE wycenix::ClientsModel* createClientsModel();
+    Q_INVOKABLE wycenix::OfferDetailModel* createOfferDetailModel(const QString& offerId);
 
 signals:
     void themeNameChanged();

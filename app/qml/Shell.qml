@@ -13,6 +13,7 @@ Item {
     readonly property var screenFiles: ({
         "Clients": "ClientsScreen.qml",
         "Offers": "OffersScreen.qml",
+        "OfferDetail": "OfferDetailScreen.qml",
         "Onboarding": "OnboardingScreen.qml",
         "Settings": "SettingsScreen.qml"
     })

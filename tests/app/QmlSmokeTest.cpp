@@ -62,6 +62,42 @@ protected:
         g_warnings.clear();
     }
 
+    // A draft with a quoted PDF, a STEP-paired PDF and a STEP-only drawing, and a sent offer in
+    // EUR with transport and a discount; the routes of both.
+    std::vector<std::string> seedOffers()
+    {
+        OfferStore& offers = m_context->offers();
+        std::vector<std::string> routes;
+        for (const char* title : {"Wałki", "Korpusy"}) {
+            NewOfferInput input;
+            input.title = title;
+            const Result<Offer> created = offers.createOffer(input);
+            EXPECT_TRUE(created) << (created ? "" : created.error());
+            if (!created)
+                return routes;
+            const QString folder =
+                m_root.path() + QStringLiteral("/wyceny/") + QString::fromStdString(created.value().folder);
+            for (const char* name : {"a.pdf", "a.step", "b.pdf", "c.stp"}) {
+                QFile file(folder + u'/' + QString::fromLatin1(name));
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("x");
+            }
+            Offer offer = *offers.refreshOfferComponents(created.value().id).value();
+            offer.components[0].status = kComponentQuoted;
+            if (routes.size() == 1) {
+                offer.status = kOfferSent;
+                offer.currency = "EUR";
+                offer.exchangeRate = 4.25;
+                offer.shippingFlat = 120;
+                offer.discountPct = 5;
+                offer.notes = "Materiał klienta";
+            }
+            EXPECT_TRUE(offers.saveOffer(offer));
+            routes.push_back("/offers/" + offer.id);
+        }
+        return routes;
+    }
+
     QTemporaryDir m_root;
     ScriptedPlatformServices m_platform;
     std::unique_ptr<AppContext> m_context; // outlives the engine that shows it
@@ -73,6 +109,11 @@ TEST_F(QmlSmoke, EveryRouteOpensWithoutWarnings)
 {
     QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
     ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    const std::vector<std::string> offerRoutes = seedOffers();
+    for (const std::string& route : offerRoutes) {
+        m_context->router()->navigate(QString::fromStdString(route));
+        expectCleanFrame(*window, route);
+    }
     const char* routes[] = {"/",
                             "/onboarding",
                             "/dashboard",
