@@ -61,21 +61,11 @@ ScreenPage {
             radius: 15
             color: Theme.surfaceAlt
             border.color: Theme.border
-            RowLayout {
+            StatusBadge {
                 id: badge
                 anchors.centerIn: parent
-                spacing: 8
-                Rectangle {
-                    implicitWidth: 9
-                    implicitHeight: 9
-                    radius: 4.5
-                    color: screen.statusColor(screen.offer.status)
-                }
-                TextLabel {
-                    text: screen.offer.number || ""
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
-                }
+                status: screen.offer.status || ""
+                label: screen.offer.number || ""
             }
         }
         Item { Layout.fillWidth: true }
