@@ -12,7 +12,9 @@ AbstractButton {
     readonly property string stepState: modelData.state
 
     implicitHeight: 58
-    implicitWidth: Math.max(150, content.implicitWidth + 28)
+    implicitWidth: Math.max(150, content.implicitWidth + leftPadding + rightPadding)
+    leftPadding: 12
+    rightPadding: 16
     enabled: modelData.enabled
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
