@@ -17,7 +17,6 @@ AbstractButton {
     implicitWidth: row.implicitWidth + 24
     hoverEnabled: editable
     enabled: editable
-    focusPolicy: Qt.NoFocus
 
     contentItem: RowLayout {
         id: row

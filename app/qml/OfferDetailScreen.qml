@@ -121,7 +121,6 @@ ScreenPage {
             implicitHeight: titleText.implicitHeight + 6
             enabled: !screen.locked
             hoverEnabled: true
-            focusPolicy: Qt.NoFocus
             ToolTip.visible: hovered
             ToolTip.text: "Kliknij, aby edytować nazwę"
             ToolTip.delay: 400
@@ -360,6 +359,8 @@ ScreenPage {
                     placeholderTextColor: Theme.textFaint
                     font.pixelSize: 14
                     selectByMouse: true
+                    // Every button of the screen takes the focus when pressed, so the notes are
+                    // saved before its action runs (a status change would lock them).
                     Component.onCompleted: text = screen.offer.notes || ""
                     onActiveFocusChanged: if (!activeFocus) screen.vm.saveNotes(text)
                     background: Rectangle {

@@ -17,7 +17,6 @@ AbstractButton {
     rightPadding: 16
     enabled: modelData.enabled
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
 
     ToolTip.visible: hovered
     ToolTip.text: modelData.tip

@@ -18,7 +18,6 @@ AbstractButton {
     implicitHeight: strong ? 44 : 34
     enabled: editable
     hoverEnabled: editable
-    focusPolicy: Qt.NoFocus
 
     ToolTip.visible: hovered && tip !== ""
     ToolTip.text: tip
