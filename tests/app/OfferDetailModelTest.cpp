@@ -516,5 +516,32 @@ TEST_F(OfferDetailTest, FolderOpensWithTheFileManagerOrSaysWhyNot)
               "Nie udało się otworzyć folderu.\nŚcieżka: " + folder + "\n\nFolder nie istnieje: " + folder);
 }
 
+TEST_F(OfferDetailTest, FailedSaveAndHandOverAreToldAndTheRunningMarkEnds)
+{
+    Offer offer = withComponents(completeOffer(), {"a.pdf"}, true);
+    offer = stored(offer, [](Offer& o) { o.status = kOfferAccepted; });
+    const auto model = open(offer);
+
+    // A file where the production folders belong: the drawings cannot be copied.
+    writeFile(workspaceFile("_production"), "nie folder");
+    answer({true});
+    model->sendToProduction();
+    EXPECT_EQ(lastShown().title, "Błąd przekazania na produkcję");
+    EXPECT_TRUE(lastShown().text.startsWith("Nie udało się przekazać oferty na produkcję.\n\n"));
+    EXPECT_FALSE(model->handOverRunning());
+    EXPECT_FALSE(model->copy().productionOrderId);
+    EXPECT_TRUE(model->offer().value("canSendToProduction").toBool()) << "it can be tried again";
+
+    // A folder where the offer document belongs: the document cannot be replaced.
+    const QString document = workspaceFile(QString::fromStdString(offer.folder) + "/oferta.json");
+    QFile::remove(document);
+    QDir().mkpath(document + "/zajete");
+    answer({true});
+    model->setStatus("sent");
+    EXPECT_EQ(lastShown().title, "Błąd zapisu oferty");
+    EXPECT_TRUE(lastShown().text.startsWith("Nie udało się zapisać oferty.\n\n"));
+    EXPECT_EQ(model->copy().status, kOfferSent) << "the copy shows what the store holds";
+}
+
 } // namespace
 } // namespace wycenix
