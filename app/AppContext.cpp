@@ -118,6 +118,17 @@ OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId)
     return model;
 }
 
+DashboardModel* AppContext::createDashboardModel()
+{
+    auto* model = new DashboardModel(Sources::system().nowMs);
+    const auto follow = [this, model] { model->setOffers(m_offers.offers(), m_offers.clients()); };
+    follow();
+    connect(&m_offers, &OfferStore::offersChanged, model, follow);
+    connect(&m_settings, &SettingsStore::settingsChanged, model, follow);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
 QString AppContext::notice() const
 {
     if (m_loadNotice.isEmpty())

@@ -5,6 +5,7 @@
 #include "screens/ApiKeyStore.h"
 #include "screens/ClientsModel.h"
 #include "screens/CreateOfferModel.h"
+#include "screens/DashboardModel.h"
 #include "screens/OfferCreationFlow.h"
 #include "screens/OffersModel.h"
 #include "screens/OfferDetailModel.h"
@@ -84,6 +85,8 @@ public:
     Q_INVOKABLE wycenix::CreateOfferModel* createCreateOfferModel();
     Q_INVOKABLE wycenix::ClientsModel* createClientsModel();
     Q_INVOKABLE wycenix::OfferDetailModel* createOfferDetailModel(const QString& offerId);
+    // Follows the offers and the clients' names for as long as the screen lives.
+    Q_INVOKABLE wycenix::DashboardModel* createDashboardModel();
 
 signals:
     void themeNameChanged();

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Wycenix
 
-// A label followed by "ⓘ"; resting the pointer on it shows the explanation above it.
+// A label followed by the mark "ⓘ"; resting the pointer on it shows the explanation above it.
+// The mark is drawn as the info icon, as the interface's fonts carry no glyph for it.
 Item {
     id: tip
 
@@ -11,12 +12,24 @@ Item {
 
     implicitWidth: caption.implicitWidth
     implicitHeight: caption.implicitHeight
+    Accessible.name: label + " ⓘ"
+    Accessible.description: text
 
-    TextLabel {
+    Row {
         id: caption
-        text: tip.label + " ⓘ"
-        color: Theme.textMuted
-        font.pixelSize: 12
+        spacing: 5
+        TextLabel {
+            id: labelText
+            text: tip.label
+            color: Theme.textMuted
+            font.pixelSize: 12
+        }
+        Icon {
+            anchors.verticalCenter: labelText.verticalCenter
+            name: "info"
+            color: Theme.textFaint
+            size: 13
+        }
     }
 
     HoverHandler { id: hover }

@@ -1,8 +1,9 @@
 import QtQuick
 import Wycenix
 
-// Markup the program writes itself from constants (bold words, links); never user data, which
-// goes through TextLabel as plain text. Links open in the system's browser or mail program.
+// Markup the program writes itself from constants (bold words, links), or outside markup already
+// reduced by the sanitiser to links and emphasis (announcements); never user data, which goes
+// through TextLabel as plain text. Links open in the system's browser or mail program.
 Text {
     id: markup
 

@@ -48,6 +48,8 @@ TEST(DashboardModel, ListsTheFirstTenOfTheOffersNeedingAttention)
     EXPECT_TRUE(model.awaiting().front().toMap().value("urgent").toBool());
     EXPECT_EQ(model.tiles()[1].toMap().value("sub"), "2 ofert");
     EXPECT_EQ(model.tiles()[0].toMap().value("sub"), "0 ofert");
+    model.setOffers({offers[9]}, {});
+    EXPECT_EQ(model.tiles()[1].toMap().value("sub"), "1 oferta");
 }
 
 TEST(DashboardModel, TodayInPolishLongForm)

@@ -5,9 +5,11 @@
 #include "shell/QmlSetup.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
@@ -96,6 +98,17 @@ protected:
             routes.push_back("/offers/" + offer.id);
         }
         return routes;
+    }
+
+    // Items made by repeaters are found through the item tree, not the object tree.
+    static QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& prefix)
+    {
+        QList<QQuickItem*> found;
+        if (root->objectName().startsWith(prefix))
+            found.append(root);
+        for (QQuickItem* child : root->childItems())
+            found.append(itemsNamed(child, prefix));
+        return found;
     }
 
     QTemporaryDir m_root;
@@ -225,6 +238,57 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     model->close();
     model->setQuery(QStringLiteral("nic takiego"));
     expectCleanFrame(*window, "no client found");
+}
+
+TEST_F(QmlSmoke, DashboardShowsOffersNeedingAttentionAndTheAnnouncements)
+{
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    seedOffersAndClients(workspace);
+    QQuickWindow* window = open(workspace);
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    AnnouncementStore& announcements = *m_context->announcements();
+    announcements.setMessages(Json::parse(R"([
+        {"id": "m1", "message": "Nowa wersja: <b>eksport</b> <a href=\"https://example.com/nowosci\">szczegóły</a><img src=\"http://127.0.0.1:9/x.png\">",
+         "level": "info", "created_at": "2026-12-01", "dismissible": true, "button_text": null,
+         "button_url": null, "lang": "pl"},
+        {"id": "m2", "message": "Przerwa serwisowa<script>alert(1)</script>", "level": "warning",
+         "created_at": "2026-11-01", "dismissible": false, "button_text": "Więcej",
+         "button_url": "https://example.com/przerwa", "lang": "pl"},
+        {"id": "m3", "message": "Inny poziom", "level": "error", "created_at": "2026-10-01",
+         "dismissible": true, "button_text": null, "button_url": null, "lang": "pl"}])"));
+
+    m_context->router()->navigate(QStringLiteral("/dashboard"));
+    expectCleanFrame(*window, "dashboard");
+    auto* dashboard = window->findChild<QObject*>(QStringLiteral("dashboardScreen"));
+    ASSERT_NE(dashboard, nullptr);
+    auto* model = dashboard->property("vm").value<DashboardModel*>();
+    ASSERT_EQ(model->recent().size(), 2);
+    EXPECT_EQ(itemsNamed(window->contentItem(), QStringLiteral("announcement-")).size(), 3);
+
+    // An offer made while the dashboard is open shows at once; tomorrow's expiry joins the
+    // attention card.
+    const std::string tomorrow =
+        QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs).toStdString();
+    ASSERT_TRUE(m_context->offers().createOffer({.title = "Tuleja", .validUntil = tomorrow}));
+    expectCleanFrame(*window, "dashboard with a new offer");
+    EXPECT_EQ(model->recent().size(), 3);
+    EXPECT_EQ(model->attentionTitle(), QStringLiteral("Wymaga uwagi (2)"));
+
+    // A link in the text goes to the system's browser, never into the window.
+    const QList<QQuickItem*> texts = itemsNamed(window->contentItem(), QStringLiteral("announcementText"));
+    ASSERT_EQ(texts.size(), 3);
+    QMetaObject::invokeMethod(texts.front(), "linkActivated",
+                              Q_ARG(QString, QStringLiteral("https://example.com/nowosci")));
+    ASSERT_FALSE(m_platform.shown.isEmpty());
+    EXPECT_EQ(m_platform.shown.back().kind, QStringLiteral("openUrl"));
+    EXPECT_EQ(m_platform.shown.back().text, QStringLiteral("https://example.com/nowosci"));
+
+    announcements.dismiss(QStringLiteral("m1"));
+    for (const char* theme : {"light", "dark"}) {
+        m_context->toggleTheme();
+        expectCleanFrame(*window, theme);
+    }
+    EXPECT_EQ(itemsNamed(window->contentItem(), QStringLiteral("announcement-")).size(), 2);
 }
 
 TEST_F(QmlSmoke, FirstStartWalksThroughEveryOnboardingStep)

@@ -88,5 +88,27 @@ TEST_F(StartUpTest, ChoosingAnotherWorkspaceShowsOnlyItsOffersAndACancelKeepsThe
     EXPECT_EQ(context->offers().offers().front().title, "Kołnierz");
 }
 
+TEST_F(StartUpTest, TheDashboardFollowsTheOffersAndTheClientsNames)
+{
+    const QString workspace = workspaceWithOffer(QStringLiteral("dane"), QStringLiteral("Wałek"));
+    finishOnboarding(*start(workspace));
+    const auto context = start(workspace);
+    const std::unique_ptr<DashboardModel> dashboard(context->createDashboardModel());
+    ASSERT_EQ(dashboard->recent().size(), 1);
+
+    Client client;
+    client.id = "K1";
+    client.company = "Precyzja";
+    context->offers().saveClient(client);
+    ASSERT_TRUE(context->offers().createOffer({.title = "Kołnierz", .clientId = "K1"}));
+    ASSERT_EQ(dashboard->recent().size(), 2);
+    EXPECT_EQ(dashboard->recent().front().toMap().value("title"), QStringLiteral("Kołnierz"));
+    EXPECT_EQ(dashboard->tiles().front().toMap().value("sub"), QStringLiteral("2 ofert"));
+
+    client.company = "Precyzja Sp. z o.o.";
+    context->offers().saveClient(client);
+    EXPECT_EQ(dashboard->recent().front().toMap().value("client"), QStringLiteral("Precyzja Sp. z o.o."));
+}
+
 } // namespace
 } // namespace wycenix

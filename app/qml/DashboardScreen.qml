@@ -1,0 +1,258 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Wycenix
+
+// The start screen: the maker's announcements, the pipeline's figures, the offers needing
+// attention and the recent and awaiting offers.
+ScreenPage {
+    id: screen
+
+    required property AppContext app
+    readonly property DashboardModel vm: app.createDashboardModel()
+
+    property bool createDialogOpen: false
+
+    objectName: "dashboardScreen"
+
+    // Every visit asks for the current announcements; the strip shows when they arrive.
+    Component.onCompleted: app.announcements.refresh()
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            TextLabel {
+                text: "Pulpit"
+                font.pixelSize: 26
+                font.weight: Font.Bold
+            }
+            TextLabel {
+                text: screen.vm.today
+                color: Theme.textMuted
+            }
+        }
+        Item { Layout.fillWidth: true }
+        AppButton {
+            Layout.alignment: Qt.AlignTop
+            primary: true
+            text: "+ Nowa oferta"
+            onClicked: screen.createDialogOpen = true
+        }
+    }
+
+    AnnouncementStrip {
+        Layout.fillWidth: true
+        app: screen.app
+    }
+
+    Card {
+        Layout.fillWidth: true
+        visible: !screen.vm.hasOffers
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 28
+            Layout.bottomMargin: 28
+            spacing: 12
+            TextLabel {
+                Layout.alignment: Qt.AlignHCenter
+                text: "📋"
+                font.pixelSize: 36
+            }
+            Text {
+                id: startHint
+                Layout.alignment: Qt.AlignHCenter
+                // Written here from constants; the link is a route of the program, not an address.
+                textFormat: Text.StyledText
+                text: "Brak ofert. Zacznij od <a href=\"/offers\">nowej wyceny</a>."
+                color: Theme.textMuted
+                linkColor: Theme.brand
+                font.pixelSize: 14
+                onLinkActivated: link => screen.app.router.navigate(link)
+                HoverHandler {
+                    cursorShape: startHint.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: screen.vm.hasOffers
+        spacing: 16
+
+        Repeater {
+            model: screen.vm.tiles
+            delegate: Rectangle {
+                id: tile
+
+                required property var modelData
+
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                implicitHeight: tileColumn.implicitHeight + 40
+                radius: Theme.radius + 2
+                color: modelData.won ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10) : Theme.surface
+                border.color: modelData.won ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45) : Theme.border
+
+                ColumnLayout {
+                    id: tileColumn
+                    anchors.fill: parent
+                    anchors.margins: 20
+                    spacing: 8
+                    InfoTip {
+                        label: tile.modelData.label
+                        text: tile.modelData.tip
+                    }
+                    TextLabel {
+                        Layout.fillWidth: true
+                        text: tile.modelData.value
+                        font.pixelSize: 26
+                        font.weight: Font.Bold
+                        color: tile.modelData.won ? Theme.accent : Theme.text
+                        elide: Text.ElideRight
+                    }
+                    TextLabel {
+                        text: tile.modelData.sub
+                        color: Theme.textFaint
+                        font.pixelSize: 12
+                    }
+                }
+            }
+        }
+    }
+
+    Card {
+        Layout.fillWidth: true
+        visible: screen.vm.hasOffers && screen.vm.attention.length > 0
+
+        RowLayout {
+            spacing: 8
+            TextLabel {
+                text: "⚠"
+                color: Theme.warn
+                font.pixelSize: 16
+                font.weight: Font.Bold
+            }
+            TextLabel {
+                text: screen.vm.attentionTitle
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+
+            Repeater {
+                model: screen.vm.attention
+                delegate: Rectangle {
+                    id: due
+
+                    required property var modelData
+
+                    Layout.fillWidth: true
+                    implicitHeight: 38
+                    radius: 8
+                    color: dueHover.hovered ? Theme.hover : "transparent"
+
+                    HoverHandler {
+                        id: dueHover
+                        cursorShape: Qt.PointingHandCursor
+                    }
+                    TapHandler {
+                        onTapped: screen.app.router.navigate("/offers/" + due.modelData.id)
+                    }
+
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 10
+                        anchors.rightMargin: 10
+                        spacing: 12
+                        TextLabel {
+                            Layout.preferredWidth: 130
+                            text: due.modelData.number
+                            font.weight: Font.DemiBold
+                        }
+                        TextLabel {
+                            Layout.fillWidth: true
+                            text: due.modelData.client
+                            color: Theme.textMuted
+                            elide: Text.ElideRight
+                        }
+                        TextLabel {
+                            text: due.modelData.validUntil
+                            color: due.modelData.overdue ? Theme.danger
+                                   : due.modelData.warn ? Theme.warn : Theme.textMuted
+                            font.weight: due.modelData.overdue || due.modelData.warn ? Font.DemiBold : Font.Normal
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Card {
+        Layout.fillWidth: true
+        visible: screen.vm.hasOffers && screen.vm.attention.length === 0
+
+        RowLayout {
+            spacing: 10
+            TextLabel {
+                text: "✓"
+                color: Theme.accent
+                font.pixelSize: 16
+                font.weight: Font.Bold
+            }
+            TextLabel {
+                text: "Brak zaległości — wszystkie oferty są na czasie."
+                color: Theme.textMuted
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: screen.vm.hasOffers
+        spacing: 16
+
+        OfferTable {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            app: screen.app
+            title: "Ostatnie oferty"
+            offers: screen.vm.recent
+            limit: 8
+            column: "status"
+            linkTo: "/offers"
+        }
+        OfferTable {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            app: screen.app
+            title: "Czekają na decyzję klienta"
+            offers: screen.vm.awaiting
+            limit: 6
+            column: "validUntil"
+            linkTo: "/offers"
+        }
+    }
+
+    // The offer list's dialog and creation flow: the new offer's detail opens when it exists.
+    CreateOfferDialog {
+        app: screen.app
+        isOpen: screen.createDialogOpen
+        onOpenChangeRequested: open => screen.createDialogOpen = open
+        onCreateRequested: request => {
+            if (screen.app.offerCreation.create(request))
+                screen.createDialogOpen = false
+        }
+    }
+}

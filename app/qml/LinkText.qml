@@ -1,0 +1,16 @@
+import QtQuick
+import Wycenix
+
+// A text that acts as a link inside the program.
+TextLabel {
+    id: link
+
+    signal clicked
+
+    color: Theme.brand
+    font.pixelSize: 13
+    font.weight: Font.DemiBold
+
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    TapHandler { onTapped: link.clicked() }
+}
