@@ -193,7 +193,7 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     EXPECT_EQ(offers->property("vm").value<OffersModel*>()->rows().size(), 2);
     offers->setProperty("createDialogOpen", true);
     expectCleanFrame(*window, "create dialog");
-    auto* dialog = window->findChild<QObject*>(QStringLiteral("createOfferDialog"));
+    auto* dialog = offers->findChild<QObject*>(QStringLiteral("createOfferDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->property("visible").toBool());
     emit m_context->fileDrop()->filesDropped({workspace + QStringLiteral("/OF-2025-0001/a.pdf")});
@@ -257,7 +257,8 @@ TEST_F(QmlSmoke, DashboardShowsOffersNeedingAttentionAndTheAnnouncements)
         {"id": "m3", "message": "Inny poziom", "level": "error", "created_at": "2026-10-01",
          "dismissible": true, "button_text": null, "button_url": null, "lang": "pl"}])"));
 
-    m_context->router()->navigate(QStringLiteral("/dashboard"));
+    // The start screen; the announcements show as they arrive.
+    ASSERT_EQ(m_context->router()->path(), QStringLiteral("/dashboard"));
     expectCleanFrame(*window, "dashboard");
     auto* dashboard = window->findChild<QObject*>(QStringLiteral("dashboardScreen"));
     ASSERT_NE(dashboard, nullptr);
@@ -282,6 +283,14 @@ TEST_F(QmlSmoke, DashboardShowsOffersNeedingAttentionAndTheAnnouncements)
     ASSERT_FALSE(m_platform.shown.isEmpty());
     EXPECT_EQ(m_platform.shown.back().kind, QStringLiteral("openUrl"));
     EXPECT_EQ(m_platform.shown.back().text, QStringLiteral("https://example.com/nowosci"));
+
+    // "+ Nowa oferta" opens the offer list's dialog on the dashboard.
+    dashboard->setProperty("createDialogOpen", true);
+    expectCleanFrame(*window, "dashboard's create dialog");
+    auto* dialog = dashboard->findChild<QObject*>(QStringLiteral("createOfferDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    dashboard->setProperty("createDialogOpen", false);
 
     announcements.dismiss(QStringLiteral("m1"));
     for (const char* theme : {"light", "dark"}) {
