@@ -53,29 +53,27 @@ ScreenPage {
         Layout.fillWidth: true
         visible: !screen.vm.hasOffers
 
-        ColumnLayout {
+        TextLabel {
             Layout.fillWidth: true
-            Layout.topMargin: 28
-            Layout.bottomMargin: 28
-            spacing: 12
-            TextLabel {
-                Layout.alignment: Qt.AlignHCenter
-                text: "📋"
-                font.pixelSize: 36
-            }
-            Text {
-                id: startHint
-                Layout.alignment: Qt.AlignHCenter
-                // Written here from constants; the link is a route of the program, not an address.
-                textFormat: Text.StyledText
-                text: "Brak ofert. Zacznij od <a href=\"/offers\">nowej wyceny</a>."
-                color: Theme.textMuted
-                linkColor: Theme.brand
-                font.pixelSize: 14
-                onLinkActivated: link => screen.app.router.navigate(link)
-                HoverHandler {
-                    cursorShape: startHint.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-                }
+            Layout.topMargin: 24
+            horizontalAlignment: Text.AlignHCenter
+            text: "📋"
+            font.pixelSize: 36
+        }
+        Text {
+            id: startHint
+            Layout.fillWidth: true
+            Layout.bottomMargin: 24
+            horizontalAlignment: Text.AlignHCenter
+            // Written here from constants; the link is a route of the program, not an address.
+            textFormat: Text.StyledText
+            text: "Brak ofert. Zacznij od <a href=\"/offers\">nowej wyceny</a>."
+            color: Theme.textMuted
+            linkColor: Theme.brand
+            font.pixelSize: 14
+            onLinkActivated: link => screen.app.router.navigate(link)
+            HoverHandler {
+                cursorShape: startHint.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
             }
         }
     }
