@@ -62,7 +62,8 @@ ModalDialog {
             id: zone
             readonly property bool empty: dialog.vm.files.length === 0
             Layout.fillWidth: true
-            implicitHeight: empty ? 132 : chips.implicitHeight + 28
+            // Many drawings scroll inside the zone, so the dialog keeps to the window.
+            implicitHeight: empty ? 132 : Math.min(chips.implicitHeight, 236) + 28
             radius: 10
             color: dialog.vm.hovering ? Theme.brandSoft : Theme.surfaceAlt
             border.width: dialog.vm.hovering || zone.activeFocus ? 2 : 1
@@ -106,48 +107,60 @@ ModalDialog {
                 }
             }
 
-            Flow {
-                id: chips
+            Flickable {
+                id: chipScroll
                 visible: !zone.empty
                 x: 14
                 y: 14
                 width: parent.width - 28
-                spacing: 8
+                height: parent.height - 28
+                clip: true
+                contentHeight: chips.implicitHeight
+                // Only a zone that scrolls takes the pointer; otherwise a click opens the chooser.
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-                Repeater {
-                    model: dialog.vm.files
-                    delegate: Rectangle {
-                        id: chip
-                        required property var modelData
-                        required property int index
-                        implicitWidth: chipRow.implicitWidth + 16
-                        implicitHeight: 32
-                        radius: 7
-                        color: Theme.surface
-                        border.color: Theme.border
+                Flow {
+                    id: chips
+                    width: chipScroll.width
+                    spacing: 8
 
-                        RowLayout {
-                            id: chipRow
-                            anchors.verticalCenter: parent.verticalCenter
-                            x: 10
-                            spacing: 4
-                            TextLabel {
-                                id: chipName
-                                Layout.maximumWidth: 240
-                                text: chip.modelData.name
-                                font.pixelSize: 13
-                                elide: Text.ElideMiddle
-                                ToolTip.visible: nameHover.hovered
-                                ToolTip.text: chip.modelData.path
-                                ToolTip.delay: 400
-                                HoverHandler { id: nameHover }
-                            }
-                            IconButton {
-                                implicitWidth: 24
-                                implicitHeight: 24
-                                text: "✕"
-                                tip: "Usuń z listy"
-                                onClicked: dialog.vm.removeFile(chip.index)
+                    Repeater {
+                        model: dialog.vm.files
+                        delegate: Rectangle {
+                            id: chip
+                            required property var modelData
+                            required property int index
+                            implicitWidth: chipRow.implicitWidth + 16
+                            implicitHeight: 32
+                            radius: 7
+                            color: Theme.surface
+                            border.color: Theme.border
+
+                            RowLayout {
+                                id: chipRow
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: 10
+                                spacing: 4
+                                TextLabel {
+                                    id: chipName
+                                    Layout.maximumWidth: 240
+                                    text: chip.modelData.name
+                                    font.pixelSize: 13
+                                    elide: Text.ElideMiddle
+                                    ToolTip.visible: nameHover.hovered
+                                    ToolTip.text: chip.modelData.path
+                                    ToolTip.delay: 400
+                                    HoverHandler { id: nameHover }
+                                }
+                                IconButton {
+                                    implicitWidth: 24
+                                    implicitHeight: 24
+                                    text: "✕"
+                                    tip: "Usuń z listy"
+                                    onClicked: dialog.vm.removeFile(chip.index)
+                                }
                             }
                         }
                     }
