@@ -222,7 +222,7 @@ Card {
                         id: pill
                         anchors.centerIn: parent
                         text: row.modelData.statusLabel
-                        color: parent.tone
+                        color: Theme.textTone(parent.tone)
                         font.pixelSize: 11
                         font.weight: Font.Bold
                     }

@@ -23,7 +23,7 @@ RowLayout {
     TextLabel {
         text: badge.label
         // The bright status colours need more weight as text on a light surface.
-        color: badge.status === "draft" ? Theme.textMuted : (Theme.dark ? badge.tone : Qt.darker(badge.tone, 1.3))
+        color: badge.status === "draft" ? Theme.textMuted : Theme.textTone(badge.tone)
         font.pixelSize: 13
         font.weight: Font.DemiBold
     }

@@ -68,6 +68,10 @@ public:
     static QString fontFamily() { return QStringLiteral("Inter"); }
     static int radius() { return 10; }
 
+    // A shared role (accent, warn, danger…) used as text: the bright tones read well on the dark
+    // surfaces but too faintly on the light ones, where they are deepened.
+    Q_INVOKABLE QColor textTone(const QColor& tone) const { return dark() ? tone : tone.darker(130); }
+
 signals:
     void changed();
 
