@@ -3,6 +3,7 @@
 #include "platform/PlatformServices.h"
 
 #include <QQmlEngine>
+#include <QTimer>
 #include <algorithm>
 
 namespace wycenix {
@@ -125,6 +126,12 @@ DashboardModel* AppContext::createDashboardModel()
     follow();
     connect(&m_offers, &OfferStore::offersChanged, model, follow);
     connect(&m_settings, &SettingsStore::settingsChanged, model, follow);
+    auto* dayWatch = new QTimer(model);
+    connect(dayWatch, &QTimer::timeout, model, [model, follow] {
+        if (model->dayHasTurned())
+            follow();
+    });
+    dayWatch->start(std::chrono::minutes(1));
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;
 }

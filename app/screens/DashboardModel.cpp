@@ -75,14 +75,15 @@ DashboardModel::DashboardModel(std::function<std::int64_t()> nowMs, QObject* par
     setOffers({}, {});
 }
 
-QString DashboardModel::today() const
+bool DashboardModel::dayHasTurned() const
 {
-    return polishLongDate(m_nowMs());
+    return polishLongDate(m_nowMs()) != m_today;
 }
 
 void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients)
 {
     const std::int64_t now = m_nowMs();
+    m_today = polishLongDate(now);
     const OfferDashboard board = buildOfferDashboard(offers, now);
     m_hasOffers = !offers.empty();
     m_tiles = {

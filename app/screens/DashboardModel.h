@@ -24,7 +24,7 @@ class DashboardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DashboardModel is created by the application context")
-    Q_PROPERTY(QString today READ today CONSTANT)
+    Q_PROPERTY(QString today READ today NOTIFY changed)
     Q_PROPERTY(bool hasOffers READ hasOffers NOTIFY changed)
     // Three maps: label, tip, value (formatted), sub ("N oferta"/"N ofert"), won.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
@@ -38,7 +38,11 @@ public:
 
     void setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients);
 
-    QString today() const;
+    // The day the figures were counted for.
+    QString today() const { return m_today; }
+    // True once the clock has passed into another day than the figures were counted for: overdue
+    // and expiring offers are counted from today, so a dashboard left open overnight recounts.
+    bool dayHasTurned() const;
     bool hasOffers() const { return m_hasOffers; }
     QVariantList tiles() const { return m_tiles; }
     QString attentionTitle() const { return m_attentionTitle; }
@@ -51,6 +55,7 @@ signals:
 
 private:
     std::function<std::int64_t()> m_nowMs;
+    QString m_today;
     bool m_hasOffers = false;
     QVariantList m_tiles;
     QString m_attentionTitle;

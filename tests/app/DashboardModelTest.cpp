@@ -57,5 +57,26 @@ TEST(DashboardModel, TodayInPolishLongForm)
     EXPECT_EQ(polishLongDate(kNow), "poniedziałek, 15 grudnia 2025");
 }
 
+TEST(DashboardModel, RecountsOnceTheDayHasTurned)
+{
+    std::int64_t now = kNow;
+    DashboardModel model([&now] { return now; });
+    Offer offer = overdueOffer(1);
+    offer.validUntil = "2025-12-15T20:00:00.000Z"; // expires tonight, overdue tomorrow
+    model.setOffers({offer}, {});
+    ASSERT_EQ(model.attention().size(), 1);
+    EXPECT_FALSE(model.attention().front().toMap().value("overdue").toBool());
+
+    now += 60'000;
+    EXPECT_FALSE(model.dayHasTurned());
+    now += 24 * 3'600'000LL;
+    ASSERT_TRUE(model.dayHasTurned());
+    model.setOffers({offer}, {});
+    EXPECT_FALSE(model.dayHasTurned());
+    EXPECT_EQ(model.today(), "wtorek, 16 grudnia 2025");
+    ASSERT_EQ(model.attention().size(), 1);
+    EXPECT_TRUE(model.attention().front().toMap().value("overdue").toBool());
+}
+
 } // namespace
 } // namespace wycenix
