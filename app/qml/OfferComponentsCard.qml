@@ -222,7 +222,7 @@ Card {
                         id: pill
                         anchors.centerIn: parent
                         text: row.modelData.statusLabel
-                        color: Theme.textTone(parent.tone)
+                        color: Theme.dark ? parent.tone : Qt.darker(parent.tone, 1.3)
                         font.pixelSize: 11
                         font.weight: Font.Bold
                     }

@@ -15,15 +15,6 @@ ScreenPage {
     objectName: "offerDetailScreen"
     visible: vm.found
 
-    function statusColor(status) {
-        switch (status) {
-        case "sent": return Theme.brand
-        case "accepted": return Theme.accent
-        case "rejected": return Theme.danger
-        default: return Theme.textFaint
-        }
-    }
-
     // Headless pictures ("/offers/ID#rateEditorOpen") show the exchange-rate editor open.
     property bool rateEditorOpen: false
     onRateEditorOpenChanged: if (rateEditorOpen) vm.openEditor("exchangeRate")
@@ -256,11 +247,11 @@ ScreenPage {
                         Layout.preferredWidth: 48
                         implicitHeight: 3
                         radius: 1.5
-                        color: tone === "" ? Theme.border : screen.statusColor(tone)
+                        color: tone === "" ? Theme.border : (Theme.statusColors[tone] || Theme.textFaint)
                     }
                     StatusStep {
                         modelData: stepCell.modelData
-                        tone: screen.statusColor(stepCell.modelData.status)
+                        tone: Theme.statusColors[stepCell.modelData.status] || Theme.textFaint
                         onClicked: screen.vm.setStatus(stepCell.modelData.status)
                     }
                 }

@@ -9,9 +9,7 @@ RowLayout {
     property string status
     property string label
 
-    readonly property color tone: status === "sent" ? Theme.brand
-                                  : status === "accepted" ? Theme.accent
-                                  : status === "rejected" ? Theme.danger : Theme.textFaint
+    readonly property color tone: Theme.statusColors[status] || Theme.textFaint
 
     spacing: 7
     Rectangle {
@@ -23,7 +21,7 @@ RowLayout {
     TextLabel {
         text: badge.label
         // The bright status colours need more weight as text on a light surface.
-        color: badge.status === "draft" ? Theme.textMuted : Theme.textTone(badge.tone)
+        color: badge.status === "draft" ? Theme.textMuted : (Theme.dark ? badge.tone : Qt.darker(badge.tone, 1.3))
         font.pixelSize: 13
         font.weight: Font.DemiBold
     }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace wycenix {
@@ -34,6 +35,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor onBrand READ onBrand CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(int radius READ radius CONSTANT)
+    Q_PROPERTY(QVariantMap statusColors READ statusColors NOTIFY changed)
 
 public:
     struct Palette {
@@ -68,9 +70,15 @@ public:
     static QString fontFamily() { return QStringLiteral("Inter"); }
     static int radius() { return 10; }
 
-    // A shared role (accent, warn, danger…) used as text: the bright tones read well on the dark
-    // surfaces but too faintly on the light ones, where they are deepened.
-    Q_INVOKABLE QColor textTone(const QColor& tone) const { return dark() ? tone : tone.darker(130); }
+    // Each offer status's colour (draft faint, sent blue, accepted green, rejected red); a
+    // property, so that bindings follow a change of theme.
+    QVariantMap statusColors() const
+    {
+        return {{QStringLiteral("draft"), textFaint()},
+                {QStringLiteral("sent"), brand()},
+                {QStringLiteral("accepted"), accent()},
+                {QStringLiteral("rejected"), danger()}};
+    }
 
 signals:
     void changed();
