@@ -22,6 +22,9 @@ AppContext::AppContext(CoreContext core, PlatformServices& platform, Options opt
             [this] { m_shell.setWorkspacePath(m_settings.workspace()); });
     connect(&m_settings, &SettingsStore::themeChanged, this, &AppContext::themeNameChanged);
     connect(&m_settings, &SettingsStore::noticeChanged, this, &AppContext::noticeChanged);
+    // The screen that goes commits and is closed before the route changes, so the next screen's
+    // models (built on `navigated`) are never among them.
+    connect(&m_router, &Router::leaving, this, &AppContext::leaveScreen);
 }
 
 QString AppContext::themeName() const
@@ -57,6 +60,9 @@ void AppContext::toggleTheme()
 
 void AppContext::chooseWorkspace()
 {
+    // Edits made on this workspace are written there before another one is shown.
+    if (!commitPendingEdits())
+        return;
     const Result<std::optional<QString>> chosen = m_settings.chooseWorkspace();
     if (chosen && chosen.value())
         loadStores();
@@ -67,73 +73,115 @@ bool AppContext::openUrl(const QString& url)
     return m_platform.openUrl(url);
 }
 
-SettingsModel* AppContext::createSettingsModel()
+template <typename Model> Model* AppContext::adopt(Model* model, QObject* screen)
 {
-    auto* model =
-        new SettingsModel({m_settings, m_platform, m_apiKeys, [this] { loadStores(); }, Sources::system()});
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    model->setParent(screen);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    m_screenModels.emplace_back(model);
     return model;
 }
 
-OnboardingModel* AppContext::createOnboardingModel()
+SettingsModel* AppContext::createSettingsModel(QObject* screen)
 {
-    auto* model = new OnboardingModel(
-        {m_settings, m_platform, m_apiKeys, m_router, [this] { loadStores(); }, Sources::system()});
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
-    return model;
+    return adopt(
+        new SettingsModel({m_settings, m_platform, m_apiKeys, [this] { loadStores(); }, Sources::system()}),
+        screen);
 }
 
-OffersModel* AppContext::createOffersModel()
+OnboardingModel* AppContext::createOnboardingModel(QObject* screen)
 {
-    auto* model = new OffersModel(m_offers, m_settings, m_bridge, m_router);
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
-    return model;
+    return adopt(new OnboardingModel({m_settings, m_platform, m_apiKeys, m_router, [this] { loadStores(); },
+                                      Sources::system()}),
+                 screen);
 }
 
-CreateOfferModel* AppContext::createCreateOfferModel()
+OffersModel* AppContext::createOffersModel(QObject* screen)
 {
-    auto* model = new CreateOfferModel(m_bridge, m_settings, m_fileDrop);
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
-    return model;
+    return adopt(new OffersModel(m_offers, m_settings, m_bridge, m_router), screen);
 }
 
-ClientsModel* AppContext::createClientsModel()
+CreateOfferModel* AppContext::createCreateOfferModel(QObject* screen)
+{
+    return adopt(new CreateOfferModel(m_bridge, m_settings, m_fileDrop), screen);
+}
+
+ClientsModel* AppContext::createClientsModel(QObject* screen)
 {
     const auto quoteCount = [this](const std::string& clientId) {
         const auto& offers = m_offers.offers();
         return static_cast<int>(std::count_if(
             offers.begin(), offers.end(), [&](const Offer& offer) { return offer.clientId == clientId; }));
     };
-    auto* model = new ClientsModel(m_settings, m_bridge, quoteCount, Sources::system());
-    connect(&m_offers, &OfferStore::offersChanged, model, &ClientsModel::rebuildRows);
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    auto* model = adopt(new ClientsModel(m_settings, m_bridge, quoteCount, Sources::system()), screen);
+    model->follow(&m_offers, &OfferStore::offersChanged, &ClientsModel::rebuildRows);
     return model;
 }
 
-OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId)
+OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId, QObject* screen)
 {
-    auto* model = new OfferDetailModel({m_offers, m_settings, m_production, m_bridge, m_router, m_fileDrop,
-                                        OfferDetailModel::fetchRateThrough(m_bridge.commands())},
-                                       offerId);
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
-    return model;
+    return adopt(new OfferDetailModel({m_offers, m_settings, m_production, m_bridge, m_router, m_fileDrop,
+                                       OfferDetailModel::fetchRateThrough(m_bridge.commands())},
+                                      offerId),
+                 screen);
 }
 
-DashboardModel* AppContext::createDashboardModel()
+DashboardModel* AppContext::createDashboardModel(QObject* screen)
 {
-    auto* model = new DashboardModel(Sources::system().nowMs);
+    auto* model = adopt(new DashboardModel(Sources::system().nowMs), screen);
     const auto follow = [this, model] { model->setOffers(m_offers.offers(), m_offers.clients()); };
     follow();
-    connect(&m_offers, &OfferStore::offersChanged, model, follow);
-    connect(&m_settings, &SettingsStore::settingsChanged, model, follow);
+    model->follow(&m_offers, &OfferStore::offersChanged, follow);
+    model->follow(&m_settings, &SettingsStore::settingsChanged, follow);
     auto* dayWatch = new QTimer(model);
-    connect(dayWatch, &QTimer::timeout, model, [model, follow] {
+    model->follow(dayWatch, &QTimer::timeout, [model, follow] {
         if (model->dayHasTurned())
             follow();
     });
     dayWatch->start(std::chrono::minutes(1));
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;
+}
+
+void AppContext::leaveScreen()
+{
+    for (const QPointer<ScreenModel>& model : m_screenModels) {
+        if (model) {
+            model->commitPending();
+            model->close();
+        }
+    }
+    m_screenModels.clear();
+}
+
+bool AppContext::commitPendingEdits()
+{
+    bool written = true;
+    for (const QPointer<ScreenModel>& model : m_screenModels) {
+        if (model && !model->commitPending())
+            written = false;
+    }
+    if (m_settings.hasPendingSave()) {
+        if (const Result<void> flushed = m_settings.flush(); !flushed) {
+            written = false;
+            m_bridge.alert(QStringLiteral("Nie udało się zapisać ustawień: %1")
+                               .arg(QString::fromStdString(flushed.error())),
+                           QStringLiteral("Błąd zapisu ustawień"));
+        }
+    }
+    if (!m_apiKeys.flush()) {
+        written = false;
+        m_bridge.alert(QStringLiteral("Nie udało się zapisać klucza usługi AI."),
+                       QStringLiteral("Błąd zapisu"));
+    }
+    return written;
+}
+
+bool AppContext::commitBeforeClosing()
+{
+    if (commitPendingEdits())
+        return true;
+    return m_bridge.confirm(QStringLiteral("Nie wszystko udało się zapisać (powód podano wcześniej). Zamknąć "
+                                           "program mimo to? Niezapisane zmiany zostaną utracone."),
+                            QStringLiteral("Zamknąć bez zapisu?"));
 }
 
 QString AppContext::notice() const

@@ -7,8 +7,8 @@
 #include "screens/CreateOfferModel.h"
 #include "screens/DashboardModel.h"
 #include "screens/OfferCreationFlow.h"
-#include "screens/OffersModel.h"
 #include "screens/OfferDetailModel.h"
+#include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
 #include "screens/SettingsModel.h"
 #include "shell/Router.h"
@@ -19,6 +19,7 @@
 #include "stores/SettingsStore.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace wycenix {
@@ -78,15 +79,24 @@ public:
     // Opens a web, mail or phone address in the system's program for it.
     Q_INVOKABLE bool openUrl(const QString& url);
 
-    // The screens' models, owned by the screen that asks (QML collects them with it).
-    Q_INVOKABLE wycenix::SettingsModel* createSettingsModel();
-    Q_INVOKABLE wycenix::OnboardingModel* createOnboardingModel();
-    Q_INVOKABLE wycenix::OffersModel* createOffersModel();
-    Q_INVOKABLE wycenix::CreateOfferModel* createCreateOfferModel();
-    Q_INVOKABLE wycenix::ClientsModel* createClientsModel();
-    Q_INVOKABLE wycenix::OfferDetailModel* createOfferDetailModel(const QString& offerId);
+    // The screens' models. Each belongs to the item of the screen that asks (`screen`, null for
+    // a caller that owns it itself) and is closed the moment navigation replaces that screen.
+    Q_INVOKABLE wycenix::SettingsModel* createSettingsModel(QObject* screen);
+    Q_INVOKABLE wycenix::OnboardingModel* createOnboardingModel(QObject* screen);
+    Q_INVOKABLE wycenix::OffersModel* createOffersModel(QObject* screen);
+    Q_INVOKABLE wycenix::CreateOfferModel* createCreateOfferModel(QObject* screen);
+    Q_INVOKABLE wycenix::ClientsModel* createClientsModel(QObject* screen);
+    Q_INVOKABLE wycenix::OfferDetailModel* createOfferDetailModel(const QString& offerId, QObject* screen);
     // Follows the offers and the clients' names for as long as the screen lives.
-    Q_INVOKABLE wycenix::DashboardModel* createDashboardModel();
+    Q_INVOKABLE wycenix::DashboardModel* createDashboardModel(QObject* screen);
+
+    // Commits every pending edit and writes every pending save: the open screens' editors, the
+    // settings' deferred save, the AI key being typed. False when something could not be
+    // written; the user has been told what.
+    bool commitPendingEdits();
+    // The window is about to close: true once everything is written, or when the user chooses
+    // to close although something could not be.
+    Q_INVOKABLE bool commitBeforeClosing();
 
 signals:
     void themeNameChanged();
@@ -98,6 +108,10 @@ private:
     // frame's notice until the next load.
     void loadStores();
     void setLoadNotice(const QString& notice);
+    // Gives a screen's model to its screen and keeps it until that screen is replaced.
+    template <typename Model> Model* adopt(Model* model, QObject* screen);
+    // The showing screen's models write what they hold and are closed.
+    void leaveScreen();
 
     PlatformServices& m_platform;
     Options m_options;
@@ -112,6 +126,7 @@ private:
     WindowFileDrop m_fileDrop;
     OfferCreationFlow m_offerCreation;
     QString m_loadNotice;
+    std::vector<QPointer<ScreenModel>> m_screenModels; // of the screen that shows
     bool m_started = false;
 };
 

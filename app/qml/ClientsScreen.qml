@@ -8,7 +8,7 @@ ScreenPage {
     id: screen
 
     required property AppContext app
-    readonly property ClientsModel vm: app.createClientsModel()
+    readonly property ClientsModel vm: app.createClientsModel(screen)
 
     // Company fills; the others have room for their longest usual values.
     readonly property var columnWidths: [0, 130, 150, 200, 60, 96, 70]

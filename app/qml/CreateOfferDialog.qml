@@ -16,7 +16,7 @@ ModalDialog {
     signal openChangeRequested(bool isOpen)
     signal createRequested(var request)
 
-    readonly property CreateOfferModel vm: app.createCreateOfferModel()
+    readonly property CreateOfferModel vm: app.createCreateOfferModel(dialog)
 
     objectName: "createOfferDialog"
     heading: "Nowa oferta"

@@ -9,7 +9,7 @@ ScreenPage {
     id: screen
 
     required property AppContext app
-    readonly property DashboardModel vm: app.createDashboardModel()
+    readonly property DashboardModel vm: app.createDashboardModel(screen)
 
     property bool createDialogOpen: false
 

@@ -22,6 +22,13 @@ ApplicationWindow {
         y = Screen.virtualY + (Screen.height - height) / 2
     }
 
+    // Nothing typed or waiting for its save is lost: a field being typed in commits as it loses
+    // the focus, then everything pending is written; a failed write keeps the window open.
+    onClosing: close => {
+        frame.forceActiveFocus()
+        close.accepted = app.commitBeforeClosing()
+    }
+
     Binding {
         target: Theme
         property: "name"
@@ -29,6 +36,7 @@ ApplicationWindow {
     }
 
     Shell {
+        id: frame
         anchors.fill: parent
         app: window.app
     }

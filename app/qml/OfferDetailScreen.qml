@@ -8,7 +8,7 @@ ScreenPage {
     id: screen
 
     required property AppContext app
-    readonly property OfferDetailModel vm: app.createOfferDetailModel(app.router.params.offerId || "")
+    readonly property OfferDetailModel vm: app.createOfferDetailModel(app.router.param("offerId"), screen)
     readonly property var offer: vm.offer
     readonly property bool locked: offer.locked === true
 
@@ -341,6 +341,7 @@ ScreenPage {
 
                 TextArea {
                     id: notes
+                    objectName: "offerNotes"
                     Layout.fillWidth: true
                     visible: !screen.locked
                     Layout.preferredHeight: Math.max(implicitHeight, 3 * font.pixelSize * 1.5 + topPadding + bottomPadding)

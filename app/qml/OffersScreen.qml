@@ -9,7 +9,7 @@ ScreenPage {
     id: screen
 
     required property AppContext app
-    readonly property OffersModel vm: app.createOffersModel()
+    readonly property OffersModel vm: app.createOffersModel(screen)
     property bool createDialogOpen: false
 
     // Number, title (fills), client, value, status, created, valid until, preparer, buttons.

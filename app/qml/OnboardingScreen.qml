@@ -9,7 +9,7 @@ Item {
     objectName: "onboardingScreen"
 
     required property AppContext app
-    readonly property OnboardingModel vm: app.createOnboardingModel()
+    readonly property OnboardingModel vm: app.createOnboardingModel(screen)
     readonly property bool wide: [4, 5, 6, 10].indexOf(vm.step) >= 0
 
     function heading(number) {

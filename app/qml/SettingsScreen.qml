@@ -7,7 +7,7 @@ ScreenPage {
     id: screen
 
     required property AppContext app
-    readonly property SettingsModel vm: app.createSettingsModel()
+    readonly property SettingsModel vm: app.createSettingsModel(screen)
 
     title: "Ustawienia"
     subtitle: "Konfiguracja aplikacji, dane firmy i biblioteki materiałów."

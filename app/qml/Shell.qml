@@ -30,6 +30,8 @@ Item {
 
     Connections {
         target: shell.app.router
+        // A field being typed in commits what it holds as it loses the focus.
+        function onLeaving() { shell.forceActiveFocus() }
         function onNavigated() { shell.showCurrentRoute() }
     }
 

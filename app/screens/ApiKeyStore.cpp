@@ -34,14 +34,24 @@ bool ApiKeyStore::store(const QString& text)
     return m_bridge.invoke("set_openrouter_config", Json{{"apiKey", text.trimmed().toStdString()}}).ok();
 }
 
-void ApiKeyStore::saveTyped()
+bool ApiKeyStore::flush()
+{
+    if (!m_timer.isActive())
+        return true;
+    m_timer.stop();
+    return saveTyped();
+}
+
+bool ApiKeyStore::saveTyped()
 {
     m_busy = true;
     emit stateChanged();
-    if (store(m_typed))
+    const bool stored = store(m_typed);
+    if (stored)
         m_message = QStringLiteral("Zapisano.");
     m_busy = false;
     emit stateChanged();
+    return stored;
 }
 
 } // namespace wycenix

@@ -33,12 +33,14 @@ public:
     Q_INVOKABLE void edit(const QString& text);
     // Saves the key (trimmed; blanks store the empty key) at once. False when the core failed.
     bool store(const QString& text);
+    // Saves typing that is still waiting for its pause, at once. False when the core failed.
+    bool flush();
 
 signals:
     void stateChanged();
 
 private:
-    void saveTyped();
+    bool saveTyped();
 
     PlatformBridge& m_bridge;
     QTimer m_timer;

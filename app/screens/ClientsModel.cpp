@@ -67,10 +67,10 @@ QString clientDeletionQuestion(const QString& company, int offerCount)
 ClientsModel::ClientsModel(SettingsStore& settings, PlatformBridge& bridge,
                            std::function<int(const std::string&)> quoteCount, Sources sources,
                            QObject* parent)
-    : QObject(parent), m_settings(settings), m_bridge(bridge), m_quoteCount(std::move(quoteCount)),
+    : ScreenModel(parent), m_settings(settings), m_bridge(bridge), m_quoteCount(std::move(quoteCount)),
       m_sources(std::move(sources))
 {
-    connect(&m_settings, &SettingsStore::settingsChanged, this, &ClientsModel::rebuildRows);
+    follow(&m_settings, &SettingsStore::settingsChanged, &ClientsModel::rebuildRows);
     rebuildRows();
 }
 

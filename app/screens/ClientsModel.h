@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenModel.h"
 #include "wycenix/domain/Client.h"
 #include "wycenix/domain/Identifiers.h"
 
@@ -22,7 +23,8 @@ QString clientDeletionQuestion(const QString& company, int offerCount);
 // The Clients screen: the searched list of the settings' clients and the edit dialog's copy.
 // Clients live in the settings record; saving and deleting publish a new record there, which the
 // settings store writes after its quiet period.
-class ClientsModel : public QObject {
+// The base is named in full so that the QML type registration finds it.
+class ClientsModel : public wycenix::ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("ClientsModel is created by the application context")

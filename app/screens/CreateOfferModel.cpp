@@ -25,12 +25,12 @@ std::vector<std::string> utf8List(const QStringList& texts)
 
 CreateOfferModel::CreateOfferModel(PlatformBridge& bridge, SettingsStore& settings, WindowFileDrop& drops,
                                    QObject* parent)
-    : QObject(parent), m_bridge(bridge), m_settings(settings)
+    : ScreenModel(parent), m_bridge(bridge), m_settings(settings)
 {
-    connect(&drops, &WindowFileDrop::filesDropped, this, &CreateOfferModel::addDropped);
-    connect(&drops, &WindowFileDrop::hoverChanged, this,
-            [this](bool hovering) { setHovering(m_listening && hovering); });
-    connect(&settings, &SettingsStore::settingsChanged, this, &CreateOfferModel::clientChoicesChanged);
+    follow(&drops, &WindowFileDrop::filesDropped, &CreateOfferModel::addDropped);
+    follow(&drops, &WindowFileDrop::hoverChanged,
+           [this](bool hovering) { setHovering(m_listening && hovering); });
+    follow(&settings, &SettingsStore::settingsChanged, &CreateOfferModel::clientChoicesChanged);
 }
 
 void CreateOfferModel::setTitle(const QString& title)

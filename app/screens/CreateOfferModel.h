@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,8 @@ class WindowFileDrop;
 // window. Drops count only while the dialog is open (`listening`); files whose names are already
 // listed are skipped with one message. The fields stay while the dialog is closed and are
 // cleared when the request is taken.
-class CreateOfferModel : public QObject {
+// The base is named in full so that the QML type registration finds it.
+class CreateOfferModel : public wycenix::ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("CreateOfferModel is created by the application context")

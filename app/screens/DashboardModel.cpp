@@ -70,7 +70,7 @@ QString polishLongDate(std::int64_t nowMs)
 }
 
 DashboardModel::DashboardModel(std::function<std::int64_t()> nowMs, QObject* parent)
-    : QObject(parent), m_nowMs(std::move(nowMs))
+    : ScreenModel(parent), m_nowMs(std::move(nowMs))
 {
     setOffers({}, {});
 }

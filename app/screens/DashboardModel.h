@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenModel.h"
 #include "wycenix/domain/Client.h"
 #include "wycenix/domain/Offer.h"
 
@@ -20,7 +21,8 @@ QString polishLongDate(std::int64_t nowMs);
 // The dashboard's figures and lists, recomputed whenever the offers are given anew. Rows are maps:
 // id, number, title, client, value (formatted), status, statusLabel, validUntil (formatted),
 // urgent (3 days left or fewer, overdue included), overdue, warn (not overdue, 3 days or fewer).
-class DashboardModel : public QObject {
+// The base is named in full so that the QML type registration finds it.
+class DashboardModel : public wycenix::ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DashboardModel is created by the application context")

@@ -50,7 +50,7 @@ OfferDetailModel::RateFetch OfferDetailModel::fetchRateThrough(const CommandTabl
 }
 
 OfferDetailModel::OfferDetailModel(Dependencies dependencies, const QString& offerId, QObject* parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : ScreenModel(parent), m_deps(std::move(dependencies))
 {
     const auto held = m_deps.offers.offerById(offerId.toStdString());
     m_found = held.has_value();
@@ -60,10 +60,10 @@ OfferDetailModel::OfferDetailModel(Dependencies dependencies, const QString& off
         return;
     }
     m_offer = *held;
-    connect(&m_deps.offers, &OfferStore::offersChanged, this, &OfferDetailModel::offerChanged);
-    connect(&m_deps.settings, &SettingsStore::settingsChanged, this, &OfferDetailModel::offerChanged);
-    connect(&m_deps.fileDrop, &WindowFileDrop::hoverChanged, this, &OfferDetailModel::setDropHover);
-    connect(&m_deps.fileDrop, &WindowFileDrop::filesDropped, this, &OfferDetailModel::onDrop);
+    follow(&m_deps.offers, &OfferStore::offersChanged, &OfferDetailModel::offerChanged);
+    follow(&m_deps.settings, &SettingsStore::settingsChanged, &OfferDetailModel::offerChanged);
+    follow(&m_deps.fileDrop, &WindowFileDrop::hoverChanged, &OfferDetailModel::setDropHover);
+    follow(&m_deps.fileDrop, &WindowFileDrop::filesDropped, &OfferDetailModel::onDrop);
 }
 
 bool OfferDetailModel::locked() const
@@ -357,7 +357,8 @@ void OfferDetailModel::fetchRate()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, answer = std::move(answer)] {
-                if (!self)
+                // A rate that arrives after its screen was left is dropped.
+                if (!self || !self->isOpen())
                     return;
                 self->m_rateFetching = false;
                 if (self->editorField() == QLatin1String("exchangeRate")) {
@@ -478,6 +479,7 @@ void OfferDetailModel::saveNotes(const QString& notes)
 void OfferDetailModel::save(const Offer& changed)
 {
     const Result<Offer> stored = m_deps.offers.saveOffer(changed);
+    m_unsaved = !stored;
     if (stored) {
         take(stored.value());
         return;
@@ -486,6 +488,18 @@ void OfferDetailModel::save(const Offer& changed)
     take(m_deps.offers.offerById(changed.id).value_or(changed));
     tell(QStringLiteral("Błąd zapisu oferty"), QStringLiteral("Nie udało się zapisać oferty."),
          stored.error());
+}
+
+bool OfferDetailModel::commitPending()
+{
+    if (m_editor) {
+        saveEditor();
+        if (m_editor)
+            return false; // a rejected value: the editor's error line says why
+    }
+    if (m_unsaved)
+        save(m_offer);
+    return !m_unsaved;
 }
 
 void OfferDetailModel::take(const Offer& offer)

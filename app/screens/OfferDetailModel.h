@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenModel.h"
 #include "wycenix/core/Json.h"
 #include "wycenix/core/Result.h"
 #include "wycenix/domain/Offer.h"
@@ -30,7 +31,8 @@ struct OfferField;
 // answers replaces the copy. Everything is read-only while the offer is not a draft, except the
 // status. Failures of saving, importing, removing and the hand-over are told in a message box
 // with the command's error text.
-class OfferDetailModel : public QObject {
+// The base is named in full so that the QML type registration finds it.
+class OfferDetailModel : public wycenix::ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application context for its screen")
@@ -140,6 +142,9 @@ public:
     // Saves the notes when they differ from the stored ones.
     Q_INVOKABLE void saveNotes(const QString& text);
 
+    // An open field editor is saved, and a save that failed is tried again.
+    bool commitPending() override;
+
 signals:
     void offerChanged();
     void flagsChanged();
@@ -170,6 +175,7 @@ private:
     QString m_editorValue;
     QString m_editorError;
     bool m_rateFetching = false;
+    bool m_unsaved = false; // the last save of the copy failed
 };
 
 } // namespace wycenix

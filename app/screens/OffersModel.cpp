@@ -66,11 +66,11 @@ std::optional<std::string> utcMidnightOf(const QString& day)
 
 OffersModel::OffersModel(OfferStore& offers, SettingsStore& settings, PlatformBridge& bridge, Router& router,
                          QObject* parent)
-    : QObject(parent), m_offers(offers), m_bridge(bridge), m_router(router)
+    : ScreenModel(parent), m_offers(offers), m_bridge(bridge), m_router(router)
 {
-    connect(&m_offers, &OfferStore::offersChanged, this, &OffersModel::rebuildRows);
+    follow(&m_offers, &OfferStore::offersChanged, &OffersModel::rebuildRows);
     // Client names shown in the rows live in the settings.
-    connect(&settings, &SettingsStore::settingsChanged, this, &OffersModel::rebuildRows);
+    follow(&settings, &SettingsStore::settingsChanged, &OffersModel::rebuildRows);
     rebuildRows();
 }
 

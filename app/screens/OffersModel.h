@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -16,7 +18,8 @@ class SettingsStore;
 // The offer list: the status filter, the search, the rows and the pipeline line, and the row
 // actions (open, duplicate, delete). Rows are recomputed whenever the offers or the clients
 // change. A failed duplication or deletion is shown in a message box with the command's text.
-class OffersModel : public QObject {
+// The base is named in full so that the QML type registration finds it.
+class OffersModel : public wycenix::ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("OffersModel is created by the application context")

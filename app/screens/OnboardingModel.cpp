@@ -62,7 +62,7 @@ QString trimmed(const std::optional<std::string>& value)
 } // namespace
 
 OnboardingModel::OnboardingModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_workspacePath(m_deps.settings.workspace()),
+    : ScreenModel(parent), m_deps(std::move(dependencies)), m_workspacePath(m_deps.settings.workspace()),
       m_draft(m_deps.settings.settings()), m_materials(materialFields()), m_operations(operationFields()),
       m_services(serviceFields()), m_clients(clientFields())
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordListModel.h"
+#include "ScreenModel.h"
 #include "wycenix/domain/AppSettings.h"
 #include "wycenix/domain/Identifiers.h"
 
@@ -19,7 +20,8 @@ class SettingsStore;
 // The first-run guide: ten steps over working copies of the settings. Nothing reaches the
 // settings until `finish`, which stores everything in one patch. A workspace whose settings
 // already name a company skips the company, catalog and preference steps and takes them over.
-class OnboardingModel : public QObject {
+// The base is named in full so that the QML type registration finds it.
+class OnboardingModel : public wycenix::ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application context for its screen")

@@ -43,11 +43,11 @@ QString text(const std::optional<std::string>& value)
 } // namespace
 
 SettingsModel::SettingsModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_users(userFields()), m_materials(materialFields()),
-      m_operations(operationFields()), m_services(serviceFields())
+    : ScreenModel(parent), m_deps(std::move(dependencies)), m_users(userFields()),
+      m_materials(materialFields()), m_operations(operationFields()), m_services(serviceFields())
 {
     m_apiKey = m_deps.apiKeys.read();
-    connect(&m_deps.settings, &SettingsStore::settingsChanged, this, &SettingsModel::refresh);
+    follow(&m_deps.settings, &SettingsStore::settingsChanged, &SettingsModel::refresh);
     refresh();
 }
 

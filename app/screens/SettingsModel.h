@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordListModel.h"
+#include "ScreenModel.h"
 #include "wycenix/domain/Identifiers.h"
 
 #include <QObject>
@@ -15,7 +16,8 @@ class SettingsStore;
 
 // The settings screen: every change is patched into the SettingsStore at once (the store writes
 // it after its quiet period); the AI key goes to the per-user key store instead.
-class SettingsModel : public QObject {
+// The base is named in full so that the QML type registration finds it.
+class SettingsModel : public wycenix::ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application context for its screen")

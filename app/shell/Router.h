@@ -24,9 +24,15 @@ public:
     QString screen() const { return m_route.screen; }
     QVariantMap params() const { return m_route.params; }
 
+    // A parameter of the current route, read once: unlike `params`, a call binds nothing, so a
+    // screen built for one offer keeps it while the next route is being set up.
+    Q_INVOKABLE QString param(const QString& name) const { return m_route.params.value(name).toString(); }
+
     Q_INVOKABLE void navigate(const QString& path);
 
 signals:
+    // Before the route changes: the screen that shows commits what it holds and lets go.
+    void leaving();
     void navigated();
 
 private:

@@ -60,6 +60,8 @@ public:
     void update(const std::function<void(AppSettings&)>& change);
     // Cancels a scheduled save and writes the current record now.
     Result<void> flush();
+    // A change is waiting for its deferred save.
+    bool hasPendingSave() const { return m_pendingSave.has_value(); }
 
     // Lets the user pick a workspace folder and switches to it: init_workspace, then
     // set_workspace_path, then its settings, published and written at once. Nothing when the user

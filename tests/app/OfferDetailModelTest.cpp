@@ -431,6 +431,38 @@ TEST_F(OfferDetailTest, FetchedRateBecomesTheDraftAndAFailureTheErrorLine)
     EXPECT_EQ(offers->offerById(offer.id)->exchangeRate, 4.2763);
 }
 
+TEST_F(OfferDetailTest, LeavingSavesTheOpenEditorAndDropsALateRate)
+{
+    const Offer offer = stored(completeOffer(), [](Offer& o) {
+        o.currency = "EUR";
+        o.exchangeRate = 4.1;
+    });
+    std::function<void(Result<Json>)> answerLater;
+    const auto model = open(offer, [&](const std::string&, std::function<void(Result<Json>)> done) {
+        answerLater = std::move(done);
+    });
+
+    model->openEditor("exchangeRate");
+    model->fetchRate();
+    ASSERT_TRUE(answerLater);
+    model->setEditorValue("4,3");
+    EXPECT_TRUE(model->commitPending());
+    EXPECT_EQ(offers->offerById(offer.id)->exchangeRate, 4.3);
+
+    model->close();
+    model->openEditor("exchangeRate");
+    answerLater(Json(9.99));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->editorValue(), "4.3") << "an answer for a screen that was left changes nothing";
+
+    // A value the editor rejects is not written, and the screen says so in the editor's line.
+    model->openEditor("discountPct");
+    model->setEditorValue("150");
+    EXPECT_FALSE(model->commitPending());
+    EXPECT_NE(model->editorError(), "");
+    EXPECT_EQ(offers->offerById(offer.id)->discountPct, offer.discountPct);
+}
+
 TEST_F(OfferDetailTest, HandOverCreatesAnOrderFromTheQuotedComponentsAndLinksIt)
 {
     Offer offer = withComponents(completeOffer(), {"a.pdf", "b.pdf"}, true);

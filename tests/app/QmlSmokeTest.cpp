@@ -8,10 +8,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
@@ -325,6 +327,184 @@ TEST_F(QmlSmoke, FirstStartWalksThroughEveryOnboardingStep)
     onboarding->finish();
     EXPECT_EQ(m_context->router()->path(), QStringLiteral("/dashboard"));
     expectCleanFrame(*window, "after the onboarding");
+}
+
+// A draft offer with one drawing, made through the store as the program makes one; its id.
+std::string draftWithDrawing(AppContext& context, const QString& workspace, const std::string& title)
+{
+    const Result<Offer> created = context.offers().createOffer({.title = title});
+    EXPECT_TRUE(created) << (created ? "" : created.error());
+    if (!created)
+        return {};
+    QFile drawing(workspace + u'/' + QString::fromStdString(created.value().folder) +
+                  QStringLiteral("/a.pdf"));
+    EXPECT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write("%PDF-1.4");
+    drawing.close();
+    EXPECT_TRUE(context.offers().refreshOfferComponents(created.value().id));
+    return created.value().id;
+}
+
+QStringList drawingsOf(AppContext& context, const std::string& offerId)
+{
+    QStringList names;
+    for (const OfferComponent& component : context.offers().offerById(offerId)->components) {
+        names << QString::fromStdString(component.pdf);
+        if (component.stepFile)
+            names << QString::fromStdString(*component.stepFile);
+    }
+    return names;
+}
+
+// Screens left behind are never collected here before the drop: their models must have let go
+// of the window the moment the route changed, not when the item is finally deleted.
+TEST_F(QmlSmoke, DropsReachOnlyTheScreenThatShows)
+{
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    seedOffersAndClients(workspace);
+    QQuickWindow* window = open(workspace);
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    const std::string first = draftWithDrawing(*m_context, workspace, "Pokrywy");
+    const std::string second = draftWithDrawing(*m_context, workspace, "Tuleje");
+    const QString outside = m_root.path() + QStringLiteral("/przychodzace");
+    QDir().mkpath(outside);
+    for (const char* name : {"a.step", "obce.pdf", "nowy.pdf", "kolejny.pdf"}) {
+        QFile file(outside + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    const auto drop = [&](const char* name) {
+        emit m_context->fileDrop()->filesDropped({outside + u'/' + QString::fromLatin1(name)});
+    };
+    const QStringList untouched{QStringLiteral("a.pdf")};
+
+    // Left for the dashboard: a drop there reaches no offer.
+    m_context->router()->navigate(QString::fromStdString("/offers/" + first));
+    m_context->router()->navigate(QStringLiteral("/dashboard"));
+    drop("obce.pdf");
+    EXPECT_EQ(drawingsOf(*m_context, first), untouched);
+
+    // A STEP file dropped into the new offer's dialog stays there, and becomes no offer's model.
+    m_context->router()->navigate(QStringLiteral("/offers"));
+    auto* offers = window->findChild<QObject*>(QStringLiteral("offersScreen"));
+    ASSERT_NE(offers, nullptr);
+    offers->setProperty("createDialogOpen", true);
+    drop("a.step");
+    auto* dialog = offers->findChild<QObject*>(QStringLiteral("createOfferDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("vm").value<CreateOfferModel*>()->files().size(), 1);
+    EXPECT_EQ(drawingsOf(*m_context, first), untouched);
+    // Closed, the dialog takes nothing either.
+    offers->setProperty("createDialogOpen", false);
+    drop("obce.pdf");
+    EXPECT_EQ(dialog->property("vm").value<CreateOfferModel*>()->files().size(), 1);
+
+    // Visited twice, from one offer straight to the next: one drop, one drawing, in the offer shown.
+    m_context->router()->navigate(QString::fromStdString("/offers/" + first));
+    m_context->router()->navigate(QString::fromStdString("/offers/" + second));
+    m_context->router()->navigate(QString::fromStdString("/offers/" + first));
+    drop("nowy.pdf");
+    EXPECT_EQ(drawingsOf(*m_context, first),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("nowy.pdf")}));
+    EXPECT_EQ(drawingsOf(*m_context, second), untouched);
+    const QString folder =
+        workspace + u'/' + QString::fromStdString(m_context->offers().offerById(first)->folder);
+    // Imported once: no second copy under a time-stamped name.
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 2);
+
+    m_context->router()->navigate(QString::fromStdString("/offers/" + second));
+    drop("kolejny.pdf");
+    EXPECT_EQ(drawingsOf(*m_context, first),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("nowy.pdf")}));
+    EXPECT_EQ(drawingsOf(*m_context, second),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("kolejny.pdf")}));
+    expectCleanFrame(*window, "after the drops");
+}
+
+class ClosingTheWindow : public QmlSmoke {
+protected:
+    void SetUp() override
+    {
+        QmlSmoke::SetUp();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    // The window on a workspace with a draft shown and notes typed into it through the keyboard.
+    QQuickWindow* openWithNotesTyped(const QString& workspace, const QString& notes)
+    {
+        seedOffersAndClients(workspace);
+        QQuickWindow* window = open(workspace);
+        if (window == nullptr)
+            return nullptr;
+        m_offerId = draftWithDrawing(*m_context, workspace, "Pokrywy");
+        m_context->router()->navigate(QString::fromStdString("/offers/" + m_offerId));
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* area = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("offerNotes")));
+        EXPECT_NE(area, nullptr);
+        if (area == nullptr)
+            return nullptr;
+        area->forceActiveFocus();
+        for (const QChar letter : notes)
+            QTest::keyClick(window, letter.toLatin1());
+        return window;
+    }
+
+    QString storedNotes(const QString& workspace)
+    {
+        QFile document(workspace + u'/' +
+                       QString::fromStdString(m_context->offers().offerById(m_offerId)->folder) +
+                       QStringLiteral("/oferta.json"));
+        if (!document.open(QIODevice::ReadOnly))
+            return QStringLiteral("(brak dokumentu)");
+        return QString::fromStdString(Json::parse(document.readAll().toStdString()).value("notes", ""));
+    }
+
+    std::string m_offerId;
+};
+
+TEST_F(ClosingTheWindow, WritesTypedNotesAndAPendingSettingsChange)
+{
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    QQuickWindow* window = openWithNotesTyped(workspace, QStringLiteral("Pilne"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    m_context->settings().patch(Json{{"defaultMarginPct", 31}});
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(storedNotes(workspace), QStringLiteral("Pilne"));
+    QFile settings(workspace + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Json::parse(settings.readAll().toStdString()).value("defaultMarginPct", 0), 31);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
+}
+
+TEST_F(ClosingTheWindow, StaysOpenWhenTheNotesCannotBeWritten)
+{
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    QQuickWindow* window = openWithNotesTyped(workspace, QStringLiteral("Pilne"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    // The offer's folder is gone from the share and a file took its name: no write can succeed.
+    const QString folder =
+        workspace + u'/' + QString::fromStdString(m_context->offers().offerById(m_offerId)->folder);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    m_platform.confirmAnswers.enqueue(false);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_GE(m_platform.shown.size(), 2);
+    EXPECT_EQ(m_platform.shown[m_platform.shown.size() - 2].title, QStringLiteral("Błąd zapisu oferty"));
+    EXPECT_EQ(m_platform.shown.back().kind, QStringLiteral("confirm"));
+    // The typed notes are still there to be written once the share is back.
+    EXPECT_EQ(m_context->offers().offerById(m_offerId)->notes, "Pilne");
+
+    ASSERT_TRUE(blocker.remove());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(storedNotes(workspace), QStringLiteral("Pilne"));
+    g_warnings.clear();
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(StartUpTest, TheDashboardFollowsTheOffersAndTheClientsNames)
     const QString workspace = workspaceWithOffer(QStringLiteral("dane"), QStringLiteral("Wałek"));
     finishOnboarding(*start(workspace));
     const auto context = start(workspace);
-    const std::unique_ptr<DashboardModel> dashboard(context->createDashboardModel());
+    const std::unique_ptr<DashboardModel> dashboard(context->createDashboardModel(nullptr));
     ASSERT_EQ(dashboard->recent().size(), 1);
 
     Client client;

@@ -1,0 +1,13 @@
+#include "ScreenModel.h"
+
+namespace wycenix {
+
+void ScreenModel::close()
+{
+    m_open = false;
+    for (const QMetaObject::Connection& tie : m_ties)
+        disconnect(tie);
+    m_ties.clear();
+}
+
+} // namespace wycenix
