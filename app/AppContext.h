@@ -7,8 +7,8 @@
 #include "screens/CreateOfferModel.h"
 #include "screens/DashboardModel.h"
 #include "screens/OfferCreationFlow.h"
-#include "screens/OffersModel.h"
 #include "screens/OfferDetailModel.h"
+#include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
 #include "screens/SettingsModel.h"
 #include "shell/Router.h"
@@ -67,8 +67,9 @@ public:
     QString notice() const;
     bool started() const { return m_started; }
 
-    // The start-up order: the settings first; then the onboarding while it is not done, else
-    // the offers and the production orders. `started` turns true when that is through.
+    // The start-up order: the settings first; then the onboarding while it is not done (and the
+    // settings document is not damaged), else the offers and the production orders. `started`
+    // turns true when that is through.
     void start();
 
     // The shell's theme button: "dark" ⇄ "light", applied at once and saved with the settings.
