@@ -188,8 +188,7 @@ Result<bool> SettingsStore::mayReplaceDamagedDocument(const std::string& workspa
     if (!kept)
         return Error{"nie udało się zachować kopii uszkodzonego pliku ustawień: " + kept.error()};
     m_damagedWorkspace.reset();
-    setNotice(QStringLiteral("Uszkodzony plik ustawień zachowano jako %1 w obszarze roboczym; ustawienia "
-                             "zapisano od nowa.")
+    setNotice(QStringLiteral("Uszkodzony plik ustawień zachowano jako %1 w obszarze roboczym.")
                   .arg(fromUtf8(kept.value())));
     return true;
 }

@@ -209,6 +209,20 @@ TEST_F(SettingsStoreTest, SettingsThatAreNoObjectOrNoUtf8AreDamagedToo)
     }
 }
 
+TEST_F(SettingsStoreTest, ChoosingAWorkspaceWithDamagedSettingsWritesNothingUntilAsked)
+{
+    const QString chosen = path("warsztat");
+    writeFile(chosen + "/settings.json", "{\"clients\": [,]}");
+    const auto store = startedOn(workspace());
+    services.folderAnswers.enqueue(chosen);
+    ASSERT_TRUE(store->chooseWorkspace());
+    EXPECT_TRUE(store->documentDamaged());
+    EXPECT_TRUE(store->notice().contains(chosen + "/settings.json")) << store->notice().toStdString();
+    EXPECT_TRUE(services.shown.isEmpty());
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files), QStringList{"settings.json"});
+    EXPECT_EQ(readFile(chosen + "/settings.json"), "{\"clients\": [,]}");
+}
+
 TEST_F(SettingsStoreTest, UnreadableSettingsAreNeverWrittenOver)
 {
     // A settings.json that cannot be read at all (here a folder of that name).
