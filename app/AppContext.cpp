@@ -41,7 +41,8 @@ void AppContext::start()
     m_settings.start();
     m_settings.whenReady(this, [this] {
         m_shell.setWorkspacePath(m_settings.workspace());
-        if (!m_settings.settings().onboardingDone)
+        // Damaged settings read as the defaults, onboarding not done; the shop's workspace is set up.
+        if (!m_settings.settings().onboardingDone && !m_settings.documentDamaged())
             m_router.navigate(QStringLiteral("/onboarding"));
         else
             loadStores();

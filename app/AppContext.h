@@ -68,8 +68,9 @@ public:
     QString notice() const;
     bool started() const { return m_started; }
 
-    // The start-up order: the settings first; then the onboarding while it is not done, else
-    // the offers and the production orders. `started` turns true when that is through.
+    // The start-up order: the settings first; then the onboarding while it is not done (and the
+    // settings document is not damaged), else the offers and the production orders. `started`
+    // turns true when that is through.
     void start();
 
     // The shell's theme button: "dark" ⇄ "light", applied at once and saved with the settings.

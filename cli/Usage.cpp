@@ -14,6 +14,13 @@ void printUsage(std::ostream& out)
            "      dopasowuje z nich komponenty i wypisuje dokument nowej oferty.\n"
            "  wycenix-cli quote <folder-roboczy> <numer-lub-folder-oferty>\n"
            "      Wypisuje wycenę oferty jako JSON: koszty i ceny każdego komponentu oraz sumy oferty.\n"
+           "  wycenix-cli check <folder-roboczy>\n"
+           "      Sprawdza folder roboczy, niczego w nim nie zmieniając (np. przed kopią zapasową), i "
+           "wypisuje\n"
+           "      JSON: uszkodzone dokumenty (z kopiami zachowanymi obok), pliki tymczasowe przerwanych\n"
+           "      zapisów, foldery ofert i zleceń bez dokumentu oraz numery zajęte przez kilka folderów.\n"
+           "      Kod 0: nic nie znaleziono; 1: są znaleziska; 2: folderu roboczego nie ma lub nie można\n"
+           "      go odczytać (opis na standardowym wyjściu błędów).\n"
            "  wycenix-cli --help\n"
            "      Wyświetla tę pomoc.\n";
 }

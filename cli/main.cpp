@@ -1,3 +1,4 @@
+#include "CheckVerb.h"
 #include "Invoke.h"
 #include "NewOfferVerb.h"
 #include "QuoteVerb.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
         return runNewOffer(arguments.subspan(1));
     if (verb == "quote")
         return runQuote(arguments.subspan(1));
+    if (verb == "check")
+        return runCheck(arguments.subspan(1));
     std::cerr << "Nieznana komenda: " << verb << "\n\n";
     printUsage(std::cerr);
     return 2;

@@ -1,7 +1,8 @@
 #include "platform/PlatformBridge.h"
 
-#include "wycenix/core/CollectionAside.h"
+#include "wycenix/core/ConfinedPath.h"
 #include "wycenix/core/CoreCommands.h"
+#include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/ExclusiveFolder.h"
 #include "wycenix/domain/DocumentText.h"
 
@@ -116,10 +117,14 @@ Result<void> PlatformBridge::writeJson(const std::string& workspace, const std::
                             {{"workspace", workspace}, {"name", name}, {"contents", toDocumentText(value)}});
 }
 
-Result<std::string> PlatformBridge::setCollectionAside(const std::string& workspace, const std::string& name,
-                                                       const std::string& stamp) const
+Result<std::string> PlatformBridge::keepDamagedCollection(const std::string& workspace,
+                                                          const std::string& name,
+                                                          const std::string& stamp) const
 {
-    return wycenix::setCollectionAside(workspace, name, stamp);
+    auto document = confinedName(workspace, name + ".json");
+    if (!document)
+        return Error{document.error()};
+    return keepDamagedCopy(document.value(), stamp);
 }
 
 Result<Json> PlatformBridge::listOffers(const std::string& workspace) const

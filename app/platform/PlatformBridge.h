@@ -54,9 +54,9 @@ public:
     Result<Json> readJson(const std::string& workspace, const std::string& name, Json fallback) const;
     // Writes `value` as JSON with two-space indentation.
     Result<void> writeJson(const std::string& workspace, const std::string& name, const Json& value) const;
-    // Moves a collection that cannot be used aside (see CollectionAside.h); the new file name.
-    Result<std::string> setCollectionAside(const std::string& workspace, const std::string& name,
-                                           const std::string& stamp) const;
+    // Keeps a copy of a damaged collection beside it (see DamagedDocument.h); the copy's file name.
+    Result<std::string> keepDamagedCollection(const std::string& workspace, const std::string& name,
+                                              const std::string& stamp) const;
 
     // Offer folders and their drawings.
     Result<Json> listOffers(const std::string& workspace) const;

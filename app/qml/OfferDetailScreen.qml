@@ -96,6 +96,14 @@ ScreenPage {
         }
     }
 
+    // A damaged document: what is shown is the fallback draft.
+    TextLabel {
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: screen.offer.damagedNotice ? "⚠ " + screen.offer.damagedNotice : ""
+        wrapMode: Text.Wrap
+    }
+
     // Information panel.
     Card {
         Layout.fillWidth: true

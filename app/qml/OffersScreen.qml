@@ -44,6 +44,14 @@ ScreenPage {
         }
     }
 
+    // Offers listed as empty drafts because their documents are damaged.
+    TextLabel {
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: screen.vm.damagedNotice ? "⚠ " + screen.vm.damagedNotice : ""
+        wrapMode: Text.Wrap
+    }
+
     EmptyState {
         Layout.fillWidth: true
         visible: screen.vm.rows.length === 0
@@ -67,7 +75,7 @@ ScreenPage {
             delegate: DataRow {
                 required property var modelData
                 Layout.fillWidth: true
-                cells: [modelData.number, modelData.title, modelData.client, modelData.value,
+                cells: [(modelData.damaged ? "⚠ " : "") + modelData.number, modelData.title, modelData.client, modelData.value,
                         { status: modelData.status, label: modelData.statusLabel },
                         modelData.created, modelData.validUntil, modelData.preparedBy]
                 widths: screen.columnWidths

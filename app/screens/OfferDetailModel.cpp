@@ -108,6 +108,7 @@ QVariantMap OfferDetailModel::offer() const
         {QStringLiteral("productionOrderId"), text(m_offer.productionOrderId.value_or(""))},
         {QStringLiteral("productionOrderNumber"), text(m_offer.productionOrderNumber.value_or(""))},
         {QStringLiteral("canSendToProduction"), accepted && !m_offer.productionOrderId && !m_handOverRunning},
+        {QStringLiteral("damagedNotice"), m_deps.offers.damagedDocumentNotice(m_offer.id)},
     };
 }
 

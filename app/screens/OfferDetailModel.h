@@ -39,7 +39,8 @@ class OfferDetailModel : public wycenix::ScreenModel {
     Q_PROPERTY(bool found READ found CONSTANT)
     // id, number, title, titleShown, status, statusLabel, locked, client, validUntil, deliveryDays,
     // preparedBy, payment, createdAt, folder, notes, statusError, accepted, productionOrderId,
-    // productionOrderNumber, canSendToProduction.
+    // productionOrderNumber, canSendToProduction, damagedNotice ("" unless the offer's document is
+    // damaged).
     Q_PROPERTY(QVariantMap offer READ offer NOTIFY offerChanged)
     // position (1-based, 0 when the offer is not in the list), count, hasPrevious, hasNext.
     Q_PROPERTY(QVariantMap navigation READ navigation NOTIFY offerChanged)

@@ -28,7 +28,7 @@ QString orDash(const std::string& text)
     return text.empty() ? QStringLiteral("—") : qs(text);
 }
 
-QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients)
+QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, bool damaged)
 {
     return {
         {QStringLiteral("id"), qs(offer.id)},
@@ -41,6 +41,7 @@ QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients)
         {QStringLiteral("created"), qs(formatDate(offer.createdAt))},
         {QStringLiteral("validUntil"), qs(formatDate(offer.validUntil))},
         {QStringLiteral("preparedBy"), orDash(offer.preparedBy)},
+        {QStringLiteral("damaged"), damaged},
     };
 }
 
@@ -102,6 +103,11 @@ QVariantList OffersModel::filters() const
     return filters;
 }
 
+QString OffersModel::damagedNotice() const
+{
+    return m_offers.damagedDocumentNotice();
+}
+
 QVariantList OffersModel::clientChoices() const
 {
     return wycenix::clientChoices(m_offers.clients());
@@ -113,7 +119,7 @@ void OffersModel::rebuildRows()
     const std::vector<Client>& clients = m_offers.clients();
     QVariantList rows;
     for (const Offer& offer : listedOffers(offers, clients, m_filter.toStdString(), m_query.toStdString()))
-        rows.push_back(rowOf(offer, clients));
+        rows.push_back(rowOf(offer, clients, m_offers.documentDamaged(offer.id)));
     m_rows = rows;
     m_countLine = QString::number(offers.size()) + QStringLiteral(" ofert · pipeline ") +
                   qs(formatMoney(pipelineValue(offers)));

@@ -29,10 +29,12 @@ class OffersModel : public wycenix::ScreenModel {
     // The filter buttons: maps value, label.
     Q_PROPERTY(QVariantList filters READ filters CONSTANT)
     // One map per listed offer: id, number, title, client, value, status, statusLabel, created,
-    // validUntil, preparedBy.
+    // validUntil, preparedBy, damaged (its document is damaged: the row is the fallback draft).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     // "12 ofert · pipeline 1 234,00 zł"
     Q_PROPERTY(QString countLine READ countLine NOTIFY rowsChanged)
+    // Names the damaged offer documents with their paths; "" when there are none.
+    Q_PROPERTY(QString damagedNotice READ damagedNotice NOTIFY rowsChanged)
     // The pickers' entries: maps id ("" for none), company.
     Q_PROPERTY(QVariantList clientChoices READ clientChoices NOTIFY rowsChanged)
 
@@ -47,6 +49,7 @@ public:
     QVariantList filters() const;
     QVariantList rows() const { return m_rows; }
     QString countLine() const { return m_countLine; }
+    QString damagedNotice() const;
     QVariantList clientChoices() const;
 
     Q_INVOKABLE void open(const QString& id);

@@ -3,6 +3,8 @@
 #include "platform/PlatformBridge.h"
 #include "stores/NumberedFolder.h"
 #include "stores/SettingsStore.h"
+#include "wycenix/core/DamagedDocument.h"
+#include "wycenix/core/OfferFolders.h"
 #include "wycenix/domain/FileNames.h"
 #include "wycenix/domain/Numbering.h"
 #include "wycenix/domain/OfferParsing.h"
@@ -10,7 +12,9 @@
 #include "wycenix/domain/Reconcile.h"
 #include "wycenix/domain/UpsertById.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <filesystem>
 
 namespace wycenix {
 namespace {
@@ -81,6 +85,7 @@ std::string OfferStore::activeUserName() const
 Result<void> OfferStore::load()
 {
     const auto ws = workspace();
+    m_damagedDocuments.clear();
     // A list left from another workspace must never be shown or written into this one.
     if (!ws) {
         publish({});
@@ -95,14 +100,39 @@ Result<void> OfferStore::load()
     const OfferContext ctx = context();
     std::vector<Offer> offers;
     for (const Json& entry : entries.value()) {
-        offers.push_back(parseOffer(textOrNothing(entry, "folder").value_or(""), textOrNothing(entry, "json"),
-                                    textsOf(entry, "pdfs"), ctx));
+        const std::string folder = textOrNothing(entry, "folder").value_or("");
+        const std::optional<std::string> text = textOrNothing(entry, "json");
+        offers.push_back(parseOffer(folder, text, textsOf(entry, "pdfs"), ctx));
+        if (text && documentDefect(*text))
+            m_damagedDocuments[offers.back().id] =
+                (std::filesystem::path(*ws) / folder / kOfferDocument).string();
     }
     std::stable_sort(offers.begin(), offers.end(),
                      [](const Offer& a, const Offer& b) { return a.createdAt > b.createdAt; });
     publish(std::move(offers));
     markLoaded();
     return {};
+}
+
+QString OfferStore::damagedDocumentNotice(const std::optional<std::string>& offerId) const
+{
+    QStringList paths;
+    for (const auto& [id, path] : m_damagedDocuments) {
+        if (!offerId || id == *offerId)
+            paths.push_back(QString::fromStdString(path));
+    }
+    if (paths.isEmpty())
+        return {};
+    paths.sort();
+    if (paths.size() == 1)
+        return QStringLiteral("Dokument oferty jest uszkodzony: %1. Wyświetlono pustą wersję roboczą; przed "
+                              "pierwszym zapisem uszkodzony plik zostanie zachowany obok jako kopia "
+                              "oferta.json.damaged-<czas UTC>.")
+            .arg(paths.front());
+    return QStringLiteral("Dokumenty ofert są uszkodzone: %1. Wyświetlono puste wersje robocze; przed "
+                          "pierwszym zapisem każdy uszkodzony plik zostanie zachowany obok jako kopia "
+                          "oferta.json.damaged-<czas UTC>.")
+        .arg(paths.join(QStringLiteral(", ")));
 }
 
 std::optional<Offer> OfferStore::offerById(const std::string& id) const
@@ -165,6 +195,7 @@ Result<Offer> OfferStore::saveOffer(const Offer& offer)
     publish(upsertById(m_offers, stored));
     if (auto written = write(*ws, stored); !written)
         return Error{written.error()};
+    documentWritten(stored.id);
     return stored;
 }
 
@@ -225,6 +256,7 @@ Result<std::optional<Offer>> OfferStore::refreshOfferComponents(const std::strin
     publish(upsertById(m_offers, updated));
     if (auto written = write(*ws, updated); !written)
         return Error{written.error()};
+    documentWritten(updated.id);
     return std::optional<Offer>(updated);
 }
 
@@ -245,6 +277,12 @@ void OfferStore::publish(std::vector<Offer> offers)
 {
     m_offers = std::move(offers);
     emit offersChanged();
+}
+
+void OfferStore::documentWritten(const std::string& offerId)
+{
+    if (m_damagedDocuments.erase(offerId) > 0)
+        emit offersChanged();
 }
 
 void OfferStore::markLoaded()

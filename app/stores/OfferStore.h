@@ -9,6 +9,8 @@
 #include "wycenix/domain/OfferDuplication.h"
 
 #include <QObject>
+#include <QString>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,14 @@ public:
     // Reads every offer folder: stored documents (or the fallback record), old documents
     // migrated, components reconciled with the drawings; newest first. Nothing is written.
     Result<void> load();
+
+    // An offer listed as the fallback record because its `oferta.json` is damaged (see
+    // DamagedDocument.h): it stays so until the offer's first successful write, before which the
+    // core keeps the document's copy.
+    bool documentDamaged(const std::string& offerId) const { return m_damagedDocuments.contains(offerId); }
+    // The Polish notice naming the damaged document of one offer, or (without an id) of every
+    // offer; "" when there is none.
+    QString damagedDocumentNotice(const std::optional<std::string>& offerId = std::nullopt) const;
 
     std::optional<Offer> offerById(const std::string& id) const;
     std::optional<Client> clientById(const std::string& id) const;
@@ -64,12 +74,16 @@ private:
     Result<std::string> claimNumber(const std::string& workspace) const;
     Result<void> write(const std::string& workspace, const Offer& offer) const;
     void publish(std::vector<Offer> offers);
+    // The offer's document was written whole: no longer damaged.
+    void documentWritten(const std::string& offerId);
     void markLoaded();
 
     PlatformBridge& m_bridge;
     SettingsStore& m_settings;
     Sources m_sources;
     std::vector<Offer> m_offers;
+    // Offer id → full path of its damaged `oferta.json`, as found by the last load.
+    std::map<std::string, std::string> m_damagedDocuments;
     bool m_loaded = false;
 };
 

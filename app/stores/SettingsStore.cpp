@@ -1,10 +1,12 @@
 #include "stores/SettingsStore.h"
 
 #include "platform/PlatformBridge.h"
+#include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/Workspace.h"
 
-#include <QDateTime>
 #include <QDebug>
+#include <chrono>
+#include <filesystem>
 
 namespace wycenix {
 namespace {
@@ -16,16 +18,11 @@ QString fromUtf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The stored text as a settings document: the document, null for none, or nullopt when it is no
-// usable document (not JSON, or JSON but not an object).
-std::optional<Json> settingsDocumentFrom(const std::optional<std::string>& text)
+constexpr const char* kDocument = "settings.json";
+
+QString documentPath(const std::string& workspace)
 {
-    if (!text || text->empty())
-        return Json(nullptr);
-    Json parsed = Json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_null()))
-        return std::nullopt;
-    return parsed;
+    return fromUtf8((std::filesystem::path(workspace) / kDocument).string());
 }
 
 } // namespace
@@ -56,6 +53,8 @@ void SettingsStore::start()
     if (workspace) {
         if (auto loaded = load(*workspace)) {
             record = std::move(loaded.value().settings);
+            if (loaded.value().damaged)
+                m_damagedWorkspace = workspace;
             setNotice(loaded.value().notice);
         } else {
             m_unwritableWorkspace = workspace;
@@ -135,10 +134,14 @@ Result<std::optional<QString>> SettingsStore::chooseWorkspace()
     m_saveTimer.stop();
     m_pendingSave.reset();
     m_unwritableWorkspace.reset();
+    m_damagedWorkspace = loaded.value().damaged ? std::optional<std::string>(path) : std::nullopt;
+    m_replacingDeclined = false;
     publish(std::move(record));
     setNotice(loaded.value().notice);
     applyTheme(fromUtf8(m_settings.theme));
-    (void)persist(m_settings);
+    // A damaged document is replaced only on a change the user makes, and only when agreed.
+    if (!m_damagedWorkspace)
+        (void)persist(m_settings);
     return picked;
 }
 
@@ -147,32 +150,62 @@ Result<SettingsStore::Loaded> SettingsStore::load(const std::string& path) const
     if (path.empty())
         return Loaded{defaultSettings(), {}};
     auto text = m_bridge.readCollection(path, kCollection);
-    std::optional<Json> document;
-    if (text)
-        document = settingsDocumentFrom(text.value());
-    else if (text.error() != kNotUtf8Text)
+    if (!text && text.error() != kNotUtf8Text)
         return Error{text.error()};
-    if (document)
-        return Loaded{settingsFromDocument(*document), {}};
-
-    // Unusable: keep it for inspection under another name, so the next save cannot replace it.
-    const std::string stamp =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-    auto aside = m_bridge.setCollectionAside(path, kCollection, stamp);
-    if (!aside)
-        return Error{"Plik ustawień settings.json jest uszkodzony i nie udało się go odłożyć: " +
-                     aside.error()};
-    return Loaded{
-        defaultSettings(),
-        QStringLiteral("Plik ustawień settings.json w obszarze roboczym był uszkodzony. Zachowano go "
-                       "jako %1 i wczytano ustawienia domyślne.")
-            .arg(fromUtf8(aside.value()))};
+    const std::string stored = text ? text.value().value_or(std::string()) : std::string();
+    const std::optional<std::string> defect = text ? documentDefect(stored) : text.error();
+    if (!defect)
+        return Loaded{
+            settingsFromDocument(stored.empty() ? Json(nullptr) : Json::parse(stored, nullptr, false)), {}};
+    return Loaded{defaultSettings(),
+                  QStringLiteral("Plik ustawień jest uszkodzony: %1 (%2). Program działa na ustawieniach "
+                                 "domyślnych tylko w pamięci, a plik pozostaje bez zmian. Przed pierwszym "
+                                 "zapisem ustawień program zapyta o zgodę i zachowa uszkodzony plik jako "
+                                 "kopię settings.json.damaged-<czas UTC>.")
+                      .arg(documentPath(path), fromUtf8(*defect)),
+                  true};
 }
 
-Result<void> SettingsStore::persist(const AppSettings& record) const
+Result<bool> SettingsStore::mayReplaceDamagedDocument(const std::string& workspace)
+{
+    if (m_replacingDeclined)
+        return false;
+    const std::string stamp = keptCopyStamp(std::chrono::system_clock::now());
+    const QString question =
+        QStringLiteral("Plik ustawień %1 jest uszkodzony. Zapisanie ustawień zastąpi go tymi, które są "
+                       "teraz w programie: katalogi, klienci i użytkownicy są domyślne, o ile ich nie "
+                       "zmieniono. Uszkodzony plik zostanie zachowany jako %2.\n\nZapisać ustawienia?")
+            .arg(documentPath(workspace), fromUtf8(keptCopyName(kDocument, stamp)));
+    if (!m_bridge.confirm(question, QStringLiteral("Uszkodzony plik ustawień"))) {
+        m_replacingDeclined = true;
+        setNotice(QStringLiteral("Plik ustawień jest uszkodzony: %1. Nie zgodzono się go zastąpić, więc "
+                                 "zmiany ustawień obowiązują tylko do zamknięcia programu, a plik "
+                                 "pozostaje bez zmian.")
+                      .arg(documentPath(workspace)));
+        return false;
+    }
+    auto kept = m_bridge.keepDamagedCollection(workspace, kCollection, stamp);
+    if (!kept)
+        return Error{"nie udało się zachować kopii uszkodzonego pliku ustawień: " + kept.error()};
+    m_damagedWorkspace.reset();
+    setNotice(QStringLiteral("Uszkodzony plik ustawień zachowano jako %1 w obszarze roboczym.")
+                  .arg(fromUtf8(kept.value())));
+    return true;
+}
+
+Result<void> SettingsStore::persist(const AppSettings& record)
 {
     if (!record.workspacePath || record.workspacePath->empty())
         return {};
+    if (record.workspacePath == m_damagedWorkspace) {
+        const Result<bool> mayReplace = mayReplaceDamagedDocument(*record.workspacePath);
+        if (!mayReplace) {
+            qWarning().noquote() << "[Settings] persist failed:" << fromUtf8(mayReplace.error());
+            return Error{mayReplace.error()};
+        }
+        if (!mayReplace.value())
+            return {};
+    }
     Result<void> written =
         record.workspacePath == m_unwritableWorkspace
             ? Result<void>(

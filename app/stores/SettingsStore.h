@@ -28,10 +28,11 @@ public:
     static constexpr int kSaveDelayMs = 300;
 
     // A record read from a workspace, and what the user should learn about its document ("" when
-    // there is nothing to tell).
+    // there is nothing to tell). `damaged`: the document is damaged and the record is the defaults.
     struct Loaded {
         AppSettings settings;
         QString notice;
+        bool damaged = false;
     };
 
     explicit SettingsStore(PlatformBridge& bridge, QObject* parent = nullptr);
@@ -49,6 +50,9 @@ public:
     QString theme() const { return m_theme; }
     // A Polish message about a settings document that could not be used; "" when there is none.
     QString notice() const { return m_notice; }
+    // The workspace's `settings.json` is damaged and still in place: the record is the defaults,
+    // held in memory until the user agrees to replace the document (its copy kept first).
+    bool documentDamaged() const { return m_damagedWorkspace.has_value(); }
 
     const std::vector<Client>& clients() const { return m_settings.clients; }
     std::string activeUserName() const { return wycenix::activeUserName(m_settings); }
@@ -69,13 +73,15 @@ public:
     // stores.
     Result<std::optional<QString>> chooseWorkspace();
 
-    // The settings of the workspace at `path` over the defaults, not published. A document that
-    // is no JSON object (or no UTF-8 text) is moved aside as "settings.json.damaged-<time>" and the
-    // defaults are answered with a notice; when it cannot be moved aside, the read fails.
+    // The settings of the workspace at `path` over the defaults, not published. For a damaged
+    // document (see DamagedDocument.h) the defaults, `damaged` and a notice; the document stays as
+    // it is.
     Result<Loaded> load(const std::string& path) const;
     // Writes the record, with `workspacePath` null, to the workspace named in its `workspacePath`;
-    // nothing without one. A failure is logged as "[Settings] persist failed:" and answered.
-    Result<void> persist(const AppSettings& record) const;
+    // nothing without one. Over a damaged document the user is asked first, naming the copy that
+    // will be kept; declined, nothing is written in this run (not a failure: the record lives in
+    // memory, the notice says so). A failure is logged as "[Settings] persist failed:" and answered.
+    Result<void> persist(const AppSettings& record);
     void applyTheme(const QString& theme);
 
 signals:
@@ -87,6 +93,9 @@ signals:
 
 private:
     void publish(AppSettings record);
+    // Asks to replace the damaged document; on yes keeps its copy first. False when nothing may be
+    // written.
+    Result<bool> mayReplaceDamagedDocument(const std::string& workspace);
     void setNotice(const QString& notice);
     void scheduleSave();
     void saveSnapshot();
@@ -99,6 +108,10 @@ private:
     bool m_ready = false;
     // A workspace whose settings could not be read: writing there would replace them unseen.
     std::optional<std::string> m_unwritableWorkspace;
+    // A workspace whose settings document is damaged and not yet replaced.
+    std::optional<std::string> m_damagedWorkspace;
+    // The user declined replacing the damaged document: nothing is written there in this run.
+    bool m_replacingDeclined = false;
     QTimer m_saveTimer;
     std::optional<AppSettings> m_pendingSave;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <regex>
 #include <unistd.h>
 
 namespace wycenix {
@@ -52,6 +53,13 @@ Result<void> replaceFileAtomically(const std::filesystem::path& target, std::str
     }
     syncFolder(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
     return {};
+}
+
+bool isTemporaryDocumentName(std::string_view fileName)
+{
+    // The unique part as uniqueSuffix writes it.
+    static const std::regex temporary(R"(.+\.json(\.[0-9]+-[0-9]+-[0-9a-f]{16})?\.tmp)");
+    return std::regex_match(fileName.begin(), fileName.end(), temporary);
 }
 
 Result<void> saveDocument(const std::filesystem::path& folder, const std::string& name,

@@ -1,13 +1,33 @@
 #include "wycenix/core/OfferFolders.h"
 
 #include "FolderListing.h"
-#include "wycenix/core/AtomicReplace.h"
 #include "wycenix/core/ConfinedPath.h"
+#include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/Drawings.h"
 #include "wycenix/core/FileContent.h"
 #include "wycenix/core/ProductionFolders.h"
 
 namespace wycenix {
+namespace {
+
+// Why the offer folder must stay: it holds a damaged document, or a kept copy of one, which would
+// go with it unseen. Nothing when it may be deleted.
+std::optional<std::string> reasonToKeep(const std::filesystem::path& folder)
+{
+    const std::filesystem::path document = folder / kOfferDocument;
+    if (entryExists(document)) {
+        auto bytes = readFileBytes(document);
+        if (!bytes || documentDefect(bytes.value()))
+            return std::string("Folder oferty zawiera uszkodzony dokument oferta.json, więc nie został "
+                               "usunięty. Sprawdź dokument i usuń folder ręcznie.");
+    }
+    if (const auto copies = keptCopiesOf(folder, kOfferDocument); !copies.empty())
+        return "Folder oferty zawiera kopię uszkodzonego dokumentu (" + copies.front() +
+               "), więc nie został usunięty. Sprawdź kopię i usuń folder ręcznie.";
+    return std::nullopt;
+}
+
+} // namespace
 
 void to_json(Json& out, const OfferFolderEntry& entry)
 {
@@ -47,7 +67,7 @@ Result<void> saveOffer(const std::string& workspace, const std::string& folder, 
     auto path = confinedPath(workspace, folder);
     if (!path)
         return Error{path.error()};
-    return saveDocument(path.value(), kOfferDocument, contents);
+    return saveWorkspaceDocument(path.value(), kOfferDocument, contents);
 }
 
 Result<void> deleteOfferFolder(const std::string& workspace, const std::string& folder)
@@ -55,6 +75,8 @@ Result<void> deleteOfferFolder(const std::string& workspace, const std::string& 
     auto path = confinedPath(workspace, folder);
     if (!path)
         return Error{path.error()};
+    if (auto reason = reasonToKeep(path.value()))
+        return Error{*reason};
     return removeIfPresent(path.value(), Removal::WithContents);
 }
 

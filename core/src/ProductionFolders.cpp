@@ -1,8 +1,8 @@
 #include "wycenix/core/ProductionFolders.h"
 
 #include "FolderListing.h"
-#include "wycenix/core/AtomicReplace.h"
 #include "wycenix/core/ConfinedPath.h"
+#include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/FileContent.h"
 
 namespace wycenix {
@@ -43,7 +43,7 @@ Result<void> saveProductionOrder(const std::string& workspace, const std::string
     auto path = orderFolder(workspace, folder);
     if (!path)
         return Error{path.error()};
-    return saveDocument(path.value(), kProductionDocument, contents);
+    return saveWorkspaceDocument(path.value(), kProductionDocument, contents);
 }
 
 Result<void> copyDrawingsToProduction(const std::string& workspace, const std::string& offerFolder,

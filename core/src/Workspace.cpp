@@ -1,7 +1,7 @@
 #include "wycenix/core/Workspace.h"
 
-#include "wycenix/core/AtomicReplace.h"
 #include "wycenix/core/ConfinedPath.h"
+#include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/FileContent.h"
 #include "wycenix/core/Utf8.h"
 
@@ -86,7 +86,7 @@ Result<void> writeCollection(const std::string& workspace, const std::string& na
     auto file = collectionFile(workspace, name);
     if (!file)
         return Error{file.error()};
-    return saveDocument(workspace, file.value().filename().string(), contents);
+    return saveWorkspaceDocument(workspace, file.value().filename().string(), contents);
 }
 
 } // namespace wycenix

@@ -4,6 +4,7 @@
 #include "../domain/ScopedTimeZone.h"
 #include "StoreFixture.h"
 #include "platform/WindowFileDrop.h"
+#include "screens/OffersModel.h"
 #include "shell/Router.h"
 #include "stores/OfferStore.h"
 #include "stores/ProductionStore.h"
@@ -503,6 +504,55 @@ TEST_F(OfferDetailTest, NotesAreSavedOnlyWhenChanged)
     EXPECT_EQ(offers->offerById(offer.id)->updatedAt, offer.updatedAt);
     model->saveNotes("Dostawa kurierem");
     EXPECT_EQ(offers->offerById(offer.id)->notes, "Dostawa kurierem");
+}
+
+TEST_F(OfferDetailTest, ADamagedDocumentIsShownAsSuchAndKeptBeforeTheFirstEdit)
+{
+    const QByteArray damaged = R"({
+  "id": "OF3",
+  "number": "OF-2025-0003",
+  "status": "sent",
+  "clientId": "K1",
+})";
+    const QString document = workspaceFile("OF-2025-0003/oferta.json");
+    writeFile(document, damaged);
+    writeFile(workspaceFile("OF-2025-0003/a.pdf"), "%PDF-1.4");
+    const auto folderNames = [this] { return folderEntries("OF-2025-0003"); };
+
+    ASSERT_TRUE(offers->load());
+    ASSERT_EQ(offers->offers().size(), 1u);
+    const Offer fallback = offers->offers().front();
+    EXPECT_EQ(fallback.status, kOfferDraft);
+    EXPECT_EQ(fallback.title, "OF-2025-0003");
+
+    OffersModel list(*offers, *settings, *bridge, router);
+    ASSERT_EQ(list.rows().size(), 1);
+    EXPECT_TRUE(list.rows()[0].toMap().value("damaged").toBool());
+    EXPECT_EQ(list.damagedNotice(),
+              "Dokument oferty jest uszkodzony: " + document +
+                  ". Wyświetlono pustą wersję roboczą; przed pierwszym zapisem uszkodzony plik zostanie "
+                  "zachowany obok jako kopia oferta.json.damaged-<czas UTC>.");
+
+    const auto model = open(fallback);
+    EXPECT_EQ(model->offer().value("damagedNotice").toString(), list.damagedNotice());
+    EXPECT_EQ(readFile(document), damaged);
+    EXPECT_EQ(folderNames(), (QStringList{"a.pdf", "oferta.json"}));
+
+    model->saveNotes("Pierwsza notatka");
+    const QStringList names = folderNames();
+    ASSERT_EQ(names.size(), 3);
+    ASSERT_TRUE(names[2].startsWith("oferta.json.damaged-")) << names[2].toStdString();
+    EXPECT_EQ(readFile(workspaceFile("OF-2025-0003/" + names[2])), damaged);
+    const Json written = Json::parse(readFile(document).toStdString());
+    EXPECT_EQ(written["notes"], "Pierwsza notatka");
+    EXPECT_EQ(written["id"], fallback.id);
+    EXPECT_TRUE(model->offer().value("damagedNotice").toString().isEmpty());
+    EXPECT_TRUE(list.damagedNotice().isEmpty());
+    EXPECT_FALSE(list.rows()[0].toMap().value("damaged").toBool());
+
+    // Later writes replace a usable document: no further copy.
+    model->saveNotes("Druga notatka");
+    EXPECT_EQ(folderNames(), names);
 }
 
 TEST_F(OfferDetailTest, ArrowsWalkTheOffersInNumberOrder)

@@ -130,6 +130,25 @@ TEST_F(OffersModelTest, DeletingAsksWithTheNumberAndTitleAndRemovesTheFolder)
     EXPECT_TRUE(model->rows().isEmpty());
 }
 
+TEST_F(OffersModelTest, AnOfferWithADamagedDocumentIsNotDeleted)
+{
+    writeFile(workspaceFile("OF-2025-0002/oferta.json"), "{\"number\": \"OF-2025-0002\",}");
+    writeFile(workspaceFile("OF-2025-0002/a.pdf"), "%PDF-1.4");
+    ASSERT_TRUE(store->load());
+    ASSERT_EQ(store->offers().size(), 1u);
+    services.confirmAnswers << true;
+
+    model->remove(QString::fromStdString(store->offers().front().id));
+    ASSERT_EQ(services.shown.size(), 2);
+    EXPECT_EQ(services.shown[1].kind, "alert");
+    EXPECT_EQ(services.shown[1].text,
+              "Nie udało się usunąć oferty OF-2025-0002: Folder oferty zawiera uszkodzony dokument "
+              "oferta.json, więc nie został usunięty. Sprawdź dokument i usuń folder ręcznie.");
+    EXPECT_EQ(readFile(workspaceFile("OF-2025-0002/oferta.json")), "{\"number\": \"OF-2025-0002\",}");
+    EXPECT_EQ(shownNumbers(), QStringList{"OF-2025-0002"});
+    EXPECT_TRUE(model->rows()[0].toMap().value("damaged").toBool());
+}
+
 TEST_F(OffersModelTest, DuplicateKeepsTheSourceValidityForAnEmptyDateAndDropsTheClientForNone)
 {
     const Offer source = put("OF-2025-0001", kOfferSent, "k1", 10);

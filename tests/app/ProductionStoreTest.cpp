@@ -51,6 +51,33 @@ TEST_F(ProductionStoreTest, DamagedOrderIsSkippedWhileTheOthersLoad)
     ASSERT_EQ(store.orders().size(), 1u);
     EXPECT_EQ(store.orders()[0], good);
     EXPECT_EQ(store.nextProductionNumber(), "ZP-2025-0002");
+    EXPECT_EQ(readFile(workspaceFile("_production/ZP-2025-0002/zlecenie.json")), "{\"id\": \"Z2\", ");
+    EXPECT_EQ(folderEntries("_production/ZP-2025-0002"), QStringList{"zlecenie.json"});
+}
+
+// Another workstation (or a crash of an older program) damaged the document after it was loaded.
+TEST_F(ProductionStoreTest, AStatusChangeKeepsTheDamagedDocumentItReplaces)
+{
+    ProductionOrder order;
+    order.id = "Z1";
+    order.number = order.folder = "ZP-2025-0001";
+    order.components = {ProductionItem{.id = "L1", .status = kProductionQueued}};
+    const QString document = workspaceFile("_production/ZP-2025-0001/zlecenie.json");
+    writeFile(document, toDocumentText(order.toJson()).c_str());
+    ProductionStore store(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(store.load());
+    const QByteArray damaged = R"({"id": "Z1", "components": [{"id": "L1", "status": "done"},]})";
+    writeFile(document, damaged);
+
+    ASSERT_TRUE(store.setComponentStatus("Z1", "L1", kProductionInProgress));
+    const QStringList names = folderEntries("_production/ZP-2025-0001");
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0], "zlecenie.json");
+    ASSERT_TRUE(names[1].startsWith("zlecenie.json.damaged-")) << names[1].toStdString();
+    EXPECT_EQ(readFile(workspaceFile("_production/ZP-2025-0001/" + names[1])), damaged);
+    const auto written = parseProductionOrder(readFile(document).toStdString());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->components[0].status, kProductionInProgress);
 }
 
 TEST_F(ProductionStoreTest, OrderFromOfferCopiesTheQuotedDrawingsAndTracksLines)

@@ -136,38 +136,91 @@ TEST_F(SettingsStoreTest, FlushWritesAtOnceAndCancelsTheScheduledSave)
     EXPECT_EQ(storedSettings()["defaultCurrency"], "USD");
 }
 
-TEST_F(SettingsStoreTest, DamagedSettingsAreKeptAsideAndTheStoreStartsOnDefaults)
+TEST_F(SettingsStoreTest, DamagedSettingsStayAsTheyAreUntilTheUserAgreesToReplaceThem)
 {
-    writeFile(workspaceFile("settings.json"), "{ \"theme\": \"light\", ");
+    const QByteArray damaged = "{ \"theme\": \"light\", \"onboardingDone\": true, }";
+    writeFile(workspaceFile("settings.json"), damaged);
     const auto store = startedOn(workspace());
     ASSERT_TRUE(store->ready());
     AppSettings expected = defaultSettings();
     expected.workspacePath = workspace();
     EXPECT_EQ(store->settings(), expected);
+    EXPECT_TRUE(store->documentDamaged());
+    EXPECT_TRUE(store->notice().contains(workspaceFile("settings.json"))) << store->notice().toStdString();
+    EXPECT_EQ(workspaceEntries(), QStringList{"settings.json"});
+    EXPECT_EQ(readFile(workspaceFile("settings.json")), damaged);
 
-    const QStringList entries = workspaceEntries();
-    ASSERT_EQ(entries.size(), 1);
-    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("settings.json.damaged-"))) << entries[0].toStdString();
-    EXPECT_EQ(readFile(workspaceFile(entries[0])), "{ \"theme\": \"light\", ");
-    EXPECT_TRUE(store->notice().contains(entries[0])) << store->notice().toStdString();
-
+    // Declined: nothing is written, the change lives in memory, and the question is not repeated.
     store->patch({{"defaultMarginPct", 20}});
     ASSERT_TRUE(store->flush());
+    ASSERT_EQ(services.shown.size(), 1);
+    EXPECT_EQ(services.shown[0].kind, "confirm");
+    EXPECT_EQ(services.shown[0].title, "Uszkodzony plik ustawień");
+    EXPECT_TRUE(services.shown[0].text.contains("settings.json.damaged-"))
+        << services.shown[0].text.toStdString();
+    EXPECT_EQ(store->settings().defaultMarginPct, 20);
+    store->patch({{"defaultMarginPct", 30}});
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(services.shown.size(), 1);
+    EXPECT_EQ(workspaceEntries(), QStringList{"settings.json"});
+    EXPECT_EQ(readFile(workspaceFile("settings.json")), damaged);
+    EXPECT_TRUE(store->documentDamaged());
+
+    // Agreed, in a later run: the copy named in the question is kept, then the settings written.
+    services.shown.clear();
+    services.confirmAnswers.enqueue(true);
+    const auto later = startedOn(workspace());
+    later->patch({{"defaultMarginPct", 20}});
+    ASSERT_TRUE(later->flush());
+    const QStringList entries = workspaceEntries();
+    ASSERT_EQ(entries.size(), 2);
+    const QString copy = entries[1];
+    EXPECT_TRUE(copy.startsWith("settings.json.damaged-")) << copy.toStdString();
+    EXPECT_EQ(readFile(workspaceFile(copy)), damaged);
+    ASSERT_EQ(services.shown.size(), 1);
+    EXPECT_TRUE(services.shown[0].text.contains(copy)) << services.shown[0].text.toStdString();
     EXPECT_EQ(storedSettings()["defaultMarginPct"], 20);
-    EXPECT_EQ(readFile(workspaceFile(entries[0])), "{ \"theme\": \"light\", ");
+    EXPECT_FALSE(later->documentDamaged());
+    EXPECT_TRUE(later->notice().contains(copy)) << later->notice().toStdString();
+
+    // From now on the settings are written as usual, without a question or another copy.
+    later->patch({{"defaultMarginPct", 22}});
+    ASSERT_TRUE(later->flush());
+    EXPECT_EQ(storedSettings()["defaultMarginPct"], 22);
+    EXPECT_EQ(services.shown.size(), 1);
+    EXPECT_EQ(workspaceEntries().size(), 2);
 }
 
-TEST_F(SettingsStoreTest, SettingsThatAreNoObjectOrNoUtf8AreKeptAsideToo)
+TEST_F(SettingsStoreTest, SettingsThatAreNoObjectOrNoUtf8AreDamagedToo)
 {
     for (const QByteArray& content : {QByteArray("[1, 2, 3]"), QByteArray("{\"name\": \"\xff\xfe\"}")}) {
         QDir(QString::fromStdString(workspace())).removeRecursively();
         writeFile(workspaceFile("settings.json"), content);
         const auto store = startedOn(workspace());
+        EXPECT_TRUE(store->documentDamaged());
         EXPECT_FALSE(store->notice().isEmpty());
+        services.confirmAnswers.enqueue(true);
+        store->patch({{"theme", "light"}});
+        ASSERT_TRUE(store->flush());
         const QStringList entries = workspaceEntries();
-        ASSERT_EQ(entries.size(), 1);
-        EXPECT_EQ(readFile(workspaceFile(entries[0])), content);
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(readFile(workspaceFile(entries[1])), content);
+        EXPECT_EQ(storedSettings()["theme"], "light");
     }
+}
+
+TEST_F(SettingsStoreTest, ChoosingAWorkspaceWithDamagedSettingsWritesNothingUntilAsked)
+{
+    const QString chosen = path("warsztat");
+    writeFile(chosen + "/settings.json", "{\"clients\": [,]}");
+    const auto store = startedOn(workspace());
+    services.folderAnswers.enqueue(chosen);
+    ASSERT_TRUE(store->chooseWorkspace());
+    EXPECT_TRUE(store->documentDamaged());
+    EXPECT_TRUE(store->notice().contains(chosen + "/settings.json")) << store->notice().toStdString();
+    EXPECT_TRUE(services.shown.isEmpty());
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files), QStringList{"settings.json"});
+    EXPECT_EQ(readFile(chosen + "/settings.json"), "{\"clients\": [,]}");
 }
 
 TEST_F(SettingsStoreTest, UnreadableSettingsAreNeverWrittenOver)

@@ -67,6 +67,29 @@ TEST_F(StartUpTest, FirstStartLoadsNothingAndLaterStartsLoadOffersAndOrders)
     EXPECT_TRUE(next->notice().isEmpty());
 }
 
+TEST_F(StartUpTest, DamagedSettingsDoNotSendTheWorkstationIntoOnboarding)
+{
+    const QString workspace = workspaceWithOffer(QStringLiteral("warsztat"), QStringLiteral("Wałek"));
+    const QByteArray damaged = R"({"onboardingDone": true, "clients": [],})";
+    QFile settings(workspace + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(damaged);
+    settings.close();
+
+    const auto context = start(workspace);
+    ASSERT_TRUE(context->started());
+    EXPECT_NE(context->router()->path(), QStringLiteral("/onboarding"));
+    ASSERT_TRUE(context->offers().loaded());
+    EXPECT_TRUE(context->production().loaded());
+    ASSERT_EQ(context->offers().offers().size(), 1u);
+    EXPECT_EQ(context->offers().offers().front().title, "Wałek");
+    EXPECT_TRUE(context->notice().contains(workspace + QStringLiteral("/settings.json")))
+        << context->notice().toStdString();
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), damaged);
+    EXPECT_EQ(QDir(workspace).entryList(QDir::Files), QStringList{QStringLiteral("settings.json")});
+}
+
 TEST_F(StartUpTest, ChoosingAnotherWorkspaceShowsOnlyItsOffersAndACancelKeepsThem)
 {
     const QString first = workspaceWithOffer(QStringLiteral("pierwszy"), QStringLiteral("Tuleja"));

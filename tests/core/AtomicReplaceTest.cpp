@@ -29,8 +29,9 @@ TEST(AtomicReplace, ConcurrentWritersNeverMixTheirDocuments)
     TemporaryFolder temporary;
     const std::string workspace = temporary.path().string();
     const std::string initial = "{}";
-    const std::string first(3 << 20, 'a');
-    const std::string second = std::string(2 << 20, 'b') + std::string(1 << 20, 'c');
+    // Usable documents: a damaged one would be kept aside before it is replaced.
+    const std::string first = "{\"a\": \"" + std::string(3 << 20, 'a') + "\"}";
+    const std::string second = "{\"b\": \"" + std::string(2 << 20, 'b') + std::string(1 << 20, 'c') + "\"}";
     ASSERT_TRUE(writeCollection(workspace, "settings", initial).ok());
 
     std::atomic<int> writersLeft{2};

@@ -15,6 +15,10 @@ namespace wycenix {
 // temporary file. The failure is the system error text.
 Result<void> replaceFileAtomically(const std::filesystem::path& target, std::string_view contents);
 
+// Whether `fileName` is the temporary file of a JSON document's write that never finished: this
+// program's "<name>.json.<pid>-<n>-<random>.tmp", or "<name>.json.tmp" of older writers.
+bool isTemporaryDocumentName(std::string_view fileName);
+
 // Creates `folder` with every missing parent, then replaces the document `name` in it atomically.
 Result<void> saveDocument(const std::filesystem::path& folder, const std::string& name,
                           std::string_view contents);

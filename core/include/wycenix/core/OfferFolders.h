@@ -25,9 +25,11 @@ void to_json(Json& out, const OfferFolderEntry& entry);
 // has none.
 Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace);
 Result<void> createOfferFolder(const std::string& workspace, const std::string& folder);
-// Creates the folder when needed and replaces oferta.json atomically.
+// Creates the folder when needed and replaces oferta.json atomically, a damaged one kept first
+// (see DamagedDocument.h).
 Result<void> saveOffer(const std::string& workspace, const std::string& folder, const std::string& contents);
-// Deletes the folder with everything in it; a missing folder is fine.
+// Deletes the folder with everything in it; a missing folder is fine. A folder holding a damaged
+// `oferta.json` or a kept copy of one (see DamagedDocument.h) is refused, untouched.
 Result<void> deleteOfferFolder(const std::string& workspace, const std::string& folder);
 // Copies the drawing files (nothing else) of one offer folder into another, replacing files of
 // the same names; a missing source copies nothing.

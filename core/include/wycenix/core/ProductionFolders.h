@@ -23,7 +23,8 @@ void to_json(Json& out, const ProductionFolderEntry& entry);
 
 // Every folder in "_production", in listing order; none when it is missing.
 Result<std::vector<ProductionFolderEntry>> listProductionOrders(const std::string& workspace);
-// Creates "_production/<folder>" when needed and replaces zlecenie.json atomically.
+// Creates "_production/<folder>" when needed and replaces zlecenie.json atomically, a damaged one
+// kept first (see DamagedDocument.h).
 Result<void> saveProductionOrder(const std::string& workspace, const std::string& folder,
                                  const std::string& contents);
 // Copies the named files of an offer folder into the order folder, skipping names that are

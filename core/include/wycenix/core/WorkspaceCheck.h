@@ -1,0 +1,46 @@
+#pragma once
+
+#include "wycenix/core/Json.h"
+#include "wycenix/core/Result.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wycenix {
+
+// What a look over a workspace finds that a shop should know before a backup. Paths are relative
+// to the workspace, with "/" between folders ("_production/ZP-2025-0001/zlecenie.json").
+struct DamagedDocumentFinding {
+    std::string path;
+    std::string error;                   // why no reader can use it (see DamagedDocument.h)
+    std::vector<std::string> keptCopies; // copies kept beside it, "<name>.damaged-<time>"
+};
+
+struct DuplicateNumberFinding {
+    std::string number;
+    std::vector<std::string> folders;
+};
+
+struct WorkspaceFindings {
+    std::vector<DamagedDocumentFinding> damaged;
+    std::vector<std::string> temporaryFiles;         // left by writes that never finished
+    std::vector<std::string> foldersWithoutDocument; // offer and order folders
+    std::vector<DuplicateNumberFinding> duplicateNumbers;
+
+    bool clean() const
+    {
+        return damaged.empty() && temporaryFiles.empty() && foldersWithoutDocument.empty() &&
+               duplicateNumbers.empty();
+    }
+};
+void to_json(Json& out, const WorkspaceFindings& findings);
+
+// Reads the workspace without changing anything: `settings.json`, every offer folder and every
+// order folder under `_production`, their documents, kept copies and temporary files. Links are
+// not followed (a linked folder or document is passed over). An offer whose document is missing
+// or damaged claims its folder's name as its number, as the offer list shows it. Fails with the
+// system error text when the workspace folder itself cannot be listed.
+Result<WorkspaceFindings> checkWorkspace(const std::filesystem::path& workspace);
+
+} // namespace wycenix
