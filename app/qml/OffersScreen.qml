@@ -12,8 +12,11 @@ ScreenPage {
     readonly property OffersModel vm: app.createOffersModel()
     property bool createDialogOpen: false
 
-    // Number, title (fills), client, value, status, created, valid until, preparer, buttons.
-    readonly property var columnWidths: [112, 0, 160, 118, 136, 84, 84, 120, 150]
+    // Number, title and client (the names, first to widen), value, status, created, valid until,
+    // preparer, buttons; numbers, figures, dates and buttons never shrink below their text.
+    readonly property var columns: [{ width: 112, min: 104 }, { width: 260, min: 110, fill: true },
+        { width: 190, min: 90, fill: true }, { width: 124, min: 112 }, { width: 136, min: 84 },
+        { width: 88, min: 80 }, { width: 88, min: 80 }, { width: 130, min: 64 }, { width: 146, min: 146 }]
 
     objectName: "offersScreen"
     title: "Oferty"
@@ -55,36 +58,42 @@ ScreenPage {
         Layout.fillWidth: true
         visible: screen.vm.rows.length > 0
 
-        DataRow {
-            Layout.fillWidth: true
-            header: true
-            cells: ["Numer", "Tytuł", "Klient", "Wartość", "Status", "Utworzona", "Ważna do", "Handlowiec"]
-            widths: screen.columnWidths
-            alignments: ["", "", "", "right"]
-        }
-        Repeater {
-            model: screen.vm.rows
-            delegate: DataRow {
-                required property var modelData
-                Layout.fillWidth: true
-                cells: [modelData.number, modelData.title, modelData.client, modelData.value,
-                        { status: modelData.status, label: modelData.statusLabel },
-                        modelData.created, modelData.validUntil, modelData.preparedBy]
-                widths: screen.columnWidths
-                alignments: ["", "", "", "right"]
-                strongFirst: true
-                onClicked: screen.vm.open(modelData.id)
+        TableScroll {
+            minimumWidth: offersHeader.leastWidth
 
-                AppButton {
-                    compact: true
-                    text: "Duplikuj"
-                    onClicked: duplicateDialog.openFor(modelData.id)
-                }
-                AppButton {
-                    compact: true
-                    danger: true
-                    text: "Usuń"
-                    onClicked: screen.vm.remove(modelData.id)
+            DataRow {
+                id: offersHeader
+                Layout.fillWidth: true
+                header: true
+                cells: ["Numer", "Tytuł", "Klient", "Wartość", "Status", "Utworzona", "Ważna do", "Handlowiec"]
+                columns: screen.columns
+                alignments: ["", "", "", "right"]
+            }
+            Repeater {
+                model: screen.vm.rows
+                delegate: DataRow {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    cells: [modelData.number, modelData.title, modelData.client, modelData.value,
+                            { status: modelData.status, label: modelData.statusLabel },
+                            modelData.created, modelData.validUntil, modelData.preparedBy]
+                    columns: screen.columns
+                    alignments: ["", "", "", "right"]
+                    strongFirst: true
+                    onClicked: screen.vm.open(modelData.id)
+
+                    AppButton {
+                        objectName: "duplicate-" + modelData.id
+                        compact: true
+                        text: "Duplikuj"
+                        onClicked: duplicateDialog.openFor(modelData.id)
+                    }
+                    AppButton {
+                        compact: true
+                        danger: true
+                        text: "Usuń"
+                        onClicked: screen.vm.remove(modelData.id)
+                    }
                 }
             }
         }
