@@ -11,8 +11,8 @@ Button {
     property bool compact: false
 
     implicitHeight: compact ? 30 : 36
-    leftPadding: compact ? 12 : 16
-    rightPadding: compact ? 12 : 16
+    leftPadding: compact ? 10 : 16
+    rightPadding: compact ? 10 : 16
     hoverEnabled: true
     font.pixelSize: compact ? 12 : 13
     font.weight: Font.DemiBold

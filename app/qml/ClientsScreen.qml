@@ -57,7 +57,7 @@ ScreenPage {
                 header: true
                 cells: ["Firma", "NIP", "Miasto", "Kontakt", "Oferty", "Dodano"]
                 columns: screen.columns
-                alignments: ["", "", "", "", "right"]
+                alignments: ["", "", "", "", "right", "right"]
             }
             Repeater {
                 model: screen.vm.rows
@@ -67,7 +67,7 @@ ScreenPage {
                     cells: [modelData.company, modelData.nip, modelData.city, modelData.contact,
                             String(modelData.quotes), modelData.added]
                     columns: screen.columns
-                    alignments: ["", "", "", "", "right"]
+                    alignments: ["", "", "", "", "right", "right"]
                     strongFirst: true
                     onClicked: screen.vm.edit(modelData.id)
                     AppButton {

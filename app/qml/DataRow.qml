@@ -65,7 +65,7 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: row.margins / 2
         anchors.rightMargin: row.margins / 2
-        spacing: 8
+        spacing: 6
 
         Repeater {
             model: row.cells.length
@@ -96,9 +96,17 @@ Rectangle {
                 }
                 Component {
                     id: badgeCell
-                    StatusBadge {
-                        status: cell.content.status
-                        label: cell.content.label
+                    // Set off from a right-aligned figure before it.
+                    Item {
+                        implicitWidth: badge.implicitWidth + 8
+                        implicitHeight: badge.implicitHeight
+                        StatusBadge {
+                            id: badge
+                            anchors.fill: parent
+                            anchors.leftMargin: 8
+                            status: cell.content.status
+                            label: cell.content.label
+                        }
                     }
                 }
             }

@@ -104,6 +104,8 @@ FocusScope {
 
         y: input.height + 4
         x: Math.max(0, input.width - width)
+        // Kept inside the window, over the field when there is no room under it.
+        margins: 8
         padding: 10
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
@@ -169,9 +171,11 @@ FocusScope {
                 delegate: AbstractButton {
                     id: dayCell
                     required property var model
+                    readonly property string day: model.year + "-" + root.twoDigits(model.month + 1) + "-"
+                                                  + root.twoDigits(model.day)
                     readonly property bool inMonth: model.month === grid.month
-                    readonly property bool chosen: calendar.chosen
-                        === model.year + "-" + root.twoDigits(model.month + 1) + "-" + root.twoDigits(model.day)
+                    readonly property bool chosen: calendar.chosen === day
+                    objectName: "day-" + day
                     implicitWidth: 34
                     implicitHeight: 30
                     hoverEnabled: true

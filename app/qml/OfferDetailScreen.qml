@@ -130,7 +130,10 @@ ScreenPage {
             }
         }
         Flow {
+            id: chips
             Layout.fillWidth: true
+            // A wrapped second line of chips must reach the card's height.
+            Layout.preferredHeight: chips.childrenRect.height
             spacing: 8
             OfferChip {
                 symbol: "🏢"; caption: "Klient"; value: screen.offer.client || ""
@@ -321,7 +324,7 @@ ScreenPage {
     // Two columns where the components keep room for their names; one under the other below.
     GridLayout {
         id: columnsOfCards
-        readonly property bool sideBySide: width >= 1040
+        readonly property bool sideBySide: screen.width >= 1140
         Layout.fillWidth: true
         columns: sideBySide ? 2 : 1
         columnSpacing: 20

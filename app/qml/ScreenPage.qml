@@ -12,7 +12,7 @@ Flickable {
     property int maxWidth: 1320
     default property alias content: column.data
     // Narrow windows keep more of their width for the content.
-    readonly property int sideMargin: width < 1000 ? 24 : 32
+    readonly property int sideMargin: width < 1000 ? 20 : 32
 
     clip: true
     contentWidth: width

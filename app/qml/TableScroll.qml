@@ -19,7 +19,8 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     interactive: contentWidth > width
     clip: true
-    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+    // Always shown while the rows are wider, so that the hidden columns are not a secret.
+    ScrollBar.horizontal: ScrollBar { policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
     ColumnLayout {
         id: rowColumn

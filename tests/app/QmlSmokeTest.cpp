@@ -297,11 +297,30 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
     click(*window, *confirm);
 
     ASSERT_EQ(m_context->offers().offers().size(), 3u);
-    const Offer& copy = m_context->offers().offers().front();
+    const Offer copy = m_context->offers().offers().front();
     EXPECT_EQ(copy.title, "Korpusy pompy — partia 2");
     EXPECT_EQ(copy.validUntil, "2025-01-31T00:00:00.000Z");
     EXPECT_EQ(copy.clientId, "k1");
     EXPECT_EQ(m_context->router()->path(), QString::fromStdString("/offers/" + copy.id));
+
+    // A day picked in the calendar, which opens on the field's month; Escape closes the calendar
+    // first and leaves the dialog open.
+    m_context->router()->navigate(QStringLiteral("/offers"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectCleanFrame(*window, "offers again");
+    click(*window, *itemsNamed(window->contentItem(), QStringLiteral("duplicate-O1")).front());
+    click(*window, *only("calendarButton"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(
+        window->findChild<QObject*>(QStringLiteral("duplicateOfferDialog"))->property("visible").toBool());
+    click(*window, *only("calendarButton"));
+    QQuickItem* day = only("day-2025-04-20");
+    ASSERT_NE(day, nullptr);
+    click(*window, *day);
+    click(*window, *only("duplicateConfirm"));
+    ASSERT_EQ(m_context->offers().offers().size(), 4u);
+    EXPECT_EQ(m_context->offers().offers().front().validUntil, "2025-04-20T00:00:00.000Z");
+    EXPECT_EQ(m_context->offers().offers().front().title, "Korpusy pompy");
 }
 
 TEST_F(QmlSmoke, DashboardShowsOffersNeedingAttentionAndTheAnnouncements)
