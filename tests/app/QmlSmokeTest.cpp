@@ -304,7 +304,7 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
     EXPECT_EQ(m_context->router()->path(), QString::fromStdString("/offers/" + copy.id));
 
     // A day picked in the calendar, which opens on the field's month; Escape closes the calendar
-    // first and leaves the dialog open.
+    // first and leaves the dialog open. Then the keyboard finishes the job.
     m_context->router()->navigate(QStringLiteral("/offers"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     expectCleanFrame(*window, "offers again");
@@ -317,7 +317,13 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
     QQuickItem* day = only("day-2025-04-20");
     ASSERT_NE(day, nullptr);
     click(*window, *day);
-    click(*window, *only("duplicateConfirm"));
+    // From the date field Tab reaches "Anuluj", then "Duplikuj"; Enter presses it.
+    QQuickItem* duplicateButton = only("duplicateConfirm");
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(duplicateButton->hasActiveFocus());
+    EXPECT_TRUE(duplicateButton->property("visualFocus").toBool());
+    QTest::keyClick(window, Qt::Key_Return);
     ASSERT_EQ(m_context->offers().offers().size(), 4u);
     EXPECT_EQ(m_context->offers().offers().front().validUntil, "2025-04-20T00:00:00.000Z");
     EXPECT_EQ(m_context->offers().offers().front().title, "Korpusy pompy");
