@@ -3,11 +3,13 @@
 #include "platform/NativePlatformServices.h"
 #include "platform/ScriptedPlatformServices.h"
 #include "shell/QmlSetup.h"
+#include "shell/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -32,6 +34,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Wycenix"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QApplication::setOrganizationDomain(QStringLiteral("trasbit.pl"));
+    // Without Qt's catalogs its own texts stay English; nothing else depends on them.
+    wycenix::installQtPolish(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Wycenix — wyceny obróbki skrawaniem"));

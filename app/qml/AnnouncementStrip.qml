@@ -21,9 +21,9 @@ ColumnLayout {
             required property var modelData
             // "info" blue, "warning" amber, "success" green; any other level has no colour.
             readonly property bool toned: modelData.tone !== ""
-            readonly property color tone: modelData.tone === "warning" ? Theme.warn
-                                          : modelData.tone === "success" ? Theme.accent
-                                          : modelData.tone === "info" ? Theme.brand : Theme.textMuted
+            readonly property color tone: modelData.tone === "warning" ? Theme.warnText
+                                          : modelData.tone === "success" ? Theme.accentText
+                                          : modelData.tone === "info" ? Theme.brandText : Theme.textMuted
 
             objectName: "announcement-" + modelData.id
             Layout.fillWidth: true

@@ -11,8 +11,8 @@ Button {
     property bool compact: false
 
     implicitHeight: compact ? 30 : 36
-    leftPadding: compact ? 12 : 16
-    rightPadding: compact ? 12 : 16
+    leftPadding: compact ? 10 : 16
+    rightPadding: compact ? 10 : 16
     hoverEnabled: true
     font.pixelSize: compact ? 12 : 13
     font.weight: Font.DemiBold
@@ -25,7 +25,7 @@ Button {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         opacity: button.enabled ? 1 : 0.55
-        color: button.primary ? Theme.onBrand : (button.danger ? Theme.danger : Theme.text)
+        color: button.primary ? Theme.onBrand : (button.danger ? Theme.dangerText : Theme.text)
     }
 
     background: Rectangle {
@@ -43,4 +43,9 @@ Button {
             GradientStop { position: 1; color: button.down ? Qt.darker(Theme.violet, 1.15) : Theme.violet }
         }
     }
+
+    // Enter presses the focused button as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    FocusRing { ringRadius: 11 }
 }

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Wycenix
 
 // A text field that shows `value` from its model without fighting the user's typing: the value
-// is written into the field only while it has no focus. `invalid` outlines it in the danger
-// colour once it has been touched.
+// is written into the field only while it has no focus. Every use binds `value` to state that
+// takes what `edited` gives: text put into the field any other way is replaced by `value` when
+// the field loses the focus. `invalid` outlines it in the danger colour once it has been touched.
 TextField {
     id: field
 

@@ -39,6 +39,9 @@ RowLayout {
                 color: choice.selected ? Theme.brandSoft : (choice.hovered ? Theme.hover : Theme.surfaceAlt)
                 border.color: choice.selected ? Theme.brand : Theme.border
             }
+            Keys.onReturnPressed: choice.clicked()
+            Keys.onEnterPressed: choice.clicked()
+            FocusRing { ringRadius: 11 }
         }
     }
 }

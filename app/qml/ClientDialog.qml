@@ -65,11 +65,8 @@ ModalDialog {
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
-        TextLabel {
+        FieldCaption {
             text: "Notatki"
-            color: Theme.textMuted
-            font.pixelSize: 12
-            font.weight: Font.Medium
         }
         TextArea {
             id: notes

@@ -15,11 +15,8 @@ ColumnLayout {
 
     spacing: 6
 
-    TextLabel {
+    FieldCaption {
         text: "Klient"
-        color: Theme.textMuted
-        font.pixelSize: 12
-        font.weight: Font.Medium
     }
 
     ComboBox {

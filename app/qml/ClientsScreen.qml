@@ -10,8 +10,10 @@ ScreenPage {
     required property AppContext app
     readonly property ClientsModel vm: app.createClientsModel(screen)
 
-    // Company fills; the others have room for their longest usual values.
-    readonly property var columnWidths: [0, 130, 150, 200, 60, 96, 70]
+    // Company (the name, first to widen), NIP, city, contact, offers, added, the button.
+    readonly property var columns: [{ width: 280, min: 180, fill: true }, { width: 130, min: 104 },
+        { width: 160, min: 90 }, { width: 220, min: 110 }, { width: 64, min: 56 }, { width: 96, min: 84 },
+        { width: 76, min: 76 }]
 
     objectName: "clientsScreen"
     title: "Klienci"
@@ -46,29 +48,34 @@ ScreenPage {
         Layout.fillWidth: true
         visible: screen.vm.rows.length > 0
 
-        DataRow {
-            Layout.fillWidth: true
-            header: true
-            cells: ["Firma", "NIP", "Miasto", "Kontakt", "Oferty", "Dodano"]
-            widths: screen.columnWidths
-            alignments: ["", "", "", "", "right"]
-        }
-        Repeater {
-            model: screen.vm.rows
-            delegate: DataRow {
-                required property var modelData
+        TableScroll {
+            minimumWidth: clientsHeader.leastWidth
+
+            DataRow {
+                id: clientsHeader
                 Layout.fillWidth: true
-                cells: [modelData.company, modelData.nip, modelData.city, modelData.contact,
-                        String(modelData.quotes), modelData.added]
-                widths: screen.columnWidths
-                alignments: ["", "", "", "", "right"]
-                strongFirst: true
-                onClicked: screen.vm.edit(modelData.id)
-                AppButton {
-                    compact: true
-                    danger: true
-                    text: "Usuń"
-                    onClicked: screen.vm.remove(modelData.id)
+                header: true
+                cells: ["Firma", "NIP", "Miasto", "Kontakt", "Oferty", "Dodano"]
+                columns: screen.columns
+                alignments: ["", "", "", "", "right", "right"]
+            }
+            Repeater {
+                model: screen.vm.rows
+                delegate: DataRow {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    cells: [modelData.company, modelData.nip, modelData.city, modelData.contact,
+                            String(modelData.quotes), modelData.added]
+                    columns: screen.columns
+                    alignments: ["", "", "", "", "right", "right"]
+                    strongFirst: true
+                    onClicked: screen.vm.edit(modelData.id)
+                    AppButton {
+                        compact: true
+                        danger: true
+                        text: "Usuń"
+                        onClicked: screen.vm.remove(modelData.id)
+                    }
                 }
             }
         }

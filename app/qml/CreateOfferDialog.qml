@@ -51,11 +51,8 @@ ModalDialog {
         Layout.fillWidth: true
         spacing: 6
 
-        TextLabel {
+        FieldCaption {
             text: "Rysunki (PDF / STEP)"
-            color: Theme.textMuted
-            font.pixelSize: 12
-            font.weight: Font.Medium
         }
 
         Rectangle {

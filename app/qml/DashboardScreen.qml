@@ -69,7 +69,7 @@ ScreenPage {
             textFormat: Text.StyledText
             text: "Brak ofert. Zacznij od <a href=\"/offers\">nowej wyceny</a>."
             color: Theme.textMuted
-            linkColor: Theme.brand
+            linkColor: Theme.brandText
             font.pixelSize: 14
             onLinkActivated: link => screen.app.router.navigate(link)
             HoverHandler {
@@ -111,7 +111,7 @@ ScreenPage {
                         text: tile.modelData.value
                         font.pixelSize: 26
                         font.weight: Font.Bold
-                        color: tile.modelData.won ? Theme.accent : Theme.text
+                        color: tile.modelData.won ? Theme.accentText : Theme.text
                         elide: Text.ElideRight
                     }
                     TextLabel {
@@ -132,7 +132,7 @@ ScreenPage {
             spacing: 8
             TextLabel {
                 text: "⚠"
-                color: Theme.warn
+                color: Theme.warnText
                 font.pixelSize: 16
                 font.weight: Font.Bold
             }
@@ -185,8 +185,8 @@ ScreenPage {
                         }
                         TextLabel {
                             text: due.modelData.validUntil
-                            color: due.modelData.overdue ? Theme.danger
-                                   : due.modelData.warn ? Theme.warn : Theme.textMuted
+                            color: due.modelData.overdue ? Theme.dangerText
+                                   : due.modelData.warn ? Theme.warnText : Theme.textMuted
                             font.weight: due.modelData.overdue || due.modelData.warn ? Font.DemiBold : Font.Normal
                         }
                     }
@@ -203,7 +203,7 @@ ScreenPage {
             spacing: 10
             TextLabel {
                 text: "✓"
-                color: Theme.accent
+                color: Theme.accentText
                 font.pixelSize: 16
                 font.weight: Font.Bold
             }

@@ -2,45 +2,59 @@ import QtQuick
 import QtQuick.Layouts
 import Wycenix
 
-// "Duplikuj ofertę …": title, client and validity of the copy, pre-filled from the source.
+// "Duplikuj ofertę …": title, client and validity of the copy, pre-filled from the source. The
+// dialog keeps what is typed as its own draft, which the fields show and "Duplikuj" uses.
 ModalDialog {
     id: dialog
 
     required property OffersModel vm
     property var source: ({})
+    property string title
+    property string clientId
+    property string validDay
 
     // Fills the fields from the offer and opens.
     function openFor(id) {
         source = vm.duplicateSource(id)
-        titleField.field.text = source.title
-        client.currentId = source.clientId
-        dateField.field.text = source.validDate
+        title = source.title ?? ""
+        clientId = source.clientId ?? ""
+        validDay = source.validDay ?? ""
         open()
     }
 
     heading: "Duplikuj ofertę " + (source.number ?? "")
     preferredWidth: 520
+    onOpened: titleField.field.forceActiveFocus()
 
     FormField {
         id: titleField
+        objectName: "duplicateTitle"
         Layout.fillWidth: true
         label: "Tytuł oferty"
+        value: dialog.title
+        onEdited: text => dialog.title = text
     }
 
     ClientPicker {
-        id: client
         Layout.fillWidth: true
         choices: dialog.vm.clientChoices
-        onPicked: id => client.currentId = id
+        currentId: dialog.clientId
+        onPicked: id => dialog.clientId = id
     }
 
-    FormField {
-        id: dateField
+    ColumnLayout {
         Layout.fillWidth: true
-        label: "Ważna do"
-        placeholder: "dd.mm.rrrr"
-        field.invalid: !dialog.vm.acceptsDate(dateField.field.text)
-        field.touched: true
+        spacing: 6
+        FieldCaption {
+            text: "Ważna do"
+        }
+        DateField {
+            id: dateField
+            objectName: "duplicateValidUntil"
+            Layout.fillWidth: true
+            value: dialog.validDay
+            onEdited: day => dialog.validDay = day
+        }
     }
 
     Hint {
@@ -57,12 +71,13 @@ ModalDialog {
             onClicked: dialog.close()
         }
         AppButton {
+            objectName: "duplicateConfirm"
             primary: true
             text: "Duplikuj"
-            enabled: dialog.vm.acceptsDate(dateField.field.text)
+            enabled: dateField.acceptable
             onClicked: {
                 dialog.close()
-                dialog.vm.duplicate(dialog.source.id, titleField.field.text, client.currentId, dateField.field.text)
+                dialog.vm.duplicate(dialog.source.id, dialog.title, dialog.clientId, dialog.validDay)
             }
         }
     }

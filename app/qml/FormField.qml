@@ -19,11 +19,8 @@ ColumnLayout {
 
     spacing: 6
 
-    TextLabel {
+    FieldCaption {
         text: form.label + (form.required ? " *" : "")
-        color: Theme.textMuted
-        font.pixelSize: 12
-        font.weight: Font.Medium
     }
     AppTextField {
         id: input

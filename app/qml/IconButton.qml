@@ -20,7 +20,7 @@ AbstractButton {
     contentItem: Text {
         text: button.text
         textFormat: Text.PlainText
-        color: button.hovered ? Theme.danger : button.tint
+        color: button.hovered ? Theme.dangerText : button.tint
         font.pixelSize: 14
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -29,4 +29,9 @@ AbstractButton {
         radius: 7
         color: button.hovered ? Theme.hover : "transparent"
     }
+
+    // Enter presses the focused button as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    FocusRing { ringRadius: 10 }
 }

@@ -7,7 +7,7 @@ TextLabel {
 
     signal clicked
 
-    color: Theme.brand
+    color: Theme.brandText
     font.pixelSize: 13
     font.weight: Font.DemiBold
 

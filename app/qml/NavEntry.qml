@@ -50,4 +50,9 @@ AbstractButton {
             color: Theme.brand
         }
     }
+
+    // Enter presses the focused button as Space does.
+    Keys.onReturnPressed: entry.clicked()
+    Keys.onEnterPressed: entry.clicked()
+    FocusRing {}
 }

@@ -43,4 +43,9 @@ AbstractButton {
         color: chip.hovered ? Theme.hover : Theme.surfaceAlt
         border.color: chip.hovered ? Theme.brand : Theme.border
     }
+
+    // Enter presses the focused button as Space does.
+    Keys.onReturnPressed: chip.clicked()
+    Keys.onEnterPressed: chip.clicked()
+    FocusRing {}
 }

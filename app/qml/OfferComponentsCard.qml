@@ -177,12 +177,20 @@ Card {
                     }
                 }
 
+                // Long drawing names take two lines before they end in "…", whole in the tooltip.
                 TextLabel {
                     Layout.fillWidth: true
+                    Layout.minimumWidth: 120
                     text: row.modelData.name
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    maximumLineCount: 2
                     elide: Text.ElideRight
+                    ToolTip.visible: truncated && nameHover.hovered
+                    ToolTip.text: text
+                    ToolTip.delay: 400
+                    HoverHandler { id: nameHover }
                 }
 
                 Repeater {
@@ -222,7 +230,7 @@ Card {
                         id: pill
                         anchors.centerIn: parent
                         text: row.modelData.statusLabel
-                        color: Theme.dark ? parent.tone : Qt.darker(parent.tone, 1.3)
+                        color: row.modelData.quoted ? Theme.accentText : Theme.warnText
                         font.pixelSize: 11
                         font.weight: Font.Bold
                     }

@@ -138,7 +138,10 @@ ScreenPage {
             }
         }
         Flow {
+            id: chips
             Layout.fillWidth: true
+            // A wrapped second line of chips must reach the card's height.
+            Layout.preferredHeight: chips.childrenRect.height
             spacing: 8
             OfferChip {
                 symbol: "🏢"; caption: "Klient"; value: screen.offer.client || ""
@@ -218,7 +221,7 @@ ScreenPage {
                 anchors.margins: 10
                 anchors.leftMargin: 14
                 spacing: 12
-                TextLabel { text: "⚠"; color: Theme.warn; font.pixelSize: 16 }
+                TextLabel { text: "⚠"; color: Theme.warnText; font.pixelSize: 16 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
@@ -259,7 +262,7 @@ ScreenPage {
                     }
                     StatusStep {
                         modelData: stepCell.modelData
-                        tone: Theme.statusColors[stepCell.modelData.status] || Theme.textFaint
+                        tone: Theme.statusTextColors[stepCell.modelData.status] || Theme.textMuted
                         onClicked: screen.vm.setStatus(stepCell.modelData.status)
                     }
                 }
@@ -272,7 +275,7 @@ ScreenPage {
             }
             StatusStep {
                 modelData: screen.vm.steps[3]
-                tone: Theme.danger
+                tone: Theme.dangerText
                 onClicked: screen.vm.setStatus("rejected")
             }
         }
@@ -307,7 +310,7 @@ ScreenPage {
                     contentItem: TextLabel {
                         id: linkText
                         text: (screen.offer.productionOrderNumber || "") + " →"
-                        color: Theme.brand
+                        color: Theme.brandText
                         font.underline: orderLink.hovered
                         font.weight: Font.DemiBold
                         horizontalAlignment: Text.AlignHCenter
@@ -326,9 +329,14 @@ ScreenPage {
         }
     }
 
-    RowLayout {
+    // Two columns where the components keep room for their names; one under the other below.
+    GridLayout {
+        id: columnsOfCards
+        readonly property bool sideBySide: screen.width >= 1140
         Layout.fillWidth: true
-        spacing: 20
+        columns: sideBySide ? 2 : 1
+        columnSpacing: 20
+        rowSpacing: 20
 
         // Drawings and components, then the notes.
         ColumnLayout {
@@ -381,8 +389,9 @@ ScreenPage {
 
         // Totals and the status history.
         ColumnLayout {
+            Layout.fillWidth: !columnsOfCards.sideBySide
             Layout.preferredWidth: 380
-            Layout.maximumWidth: 380
+            Layout.maximumWidth: columnsOfCards.sideBySide ? 380 : Number.POSITIVE_INFINITY
             Layout.alignment: Qt.AlignTop
             spacing: 20
 

@@ -10,16 +10,22 @@ Popup {
     required property OfferDetailModel vm
     readonly property string input: vm.editorInput
     readonly property bool numeric: input === "number"
-    readonly property bool textual: input === "text" || input === "date" || numeric
+    readonly property bool textual: input === "text" || numeric
 
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 440
     modal: true
+    focus: true
     padding: 22
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    onOpened: if (textual) field.forceActiveFocus()
+    onOpened: {
+        if (textual)
+            field.forceActiveFocus()
+        else if (input === "date")
+            dateField.forceActiveFocus()
+    }
     onClosed: if (vm.editorField !== "") vm.closeEditor()
 
     Connections {
@@ -65,9 +71,17 @@ Popup {
             value: editor.vm.editorValue
             invalid: editor.vm.editorField === "discountPct" && editor.vm.editorError !== ""
             touched: true
-            placeholderText: editor.vm.editorField === "title" ? "Nazwa oferty"
-                             : (editor.input === "date" ? "RRRR-MM-DD" : "")
+            placeholderText: editor.vm.editorField === "title" ? "Nazwa oferty" : ""
             onEdited: text => editor.vm.setEditorValue(text)
+            onAccepted: editor.vm.saveEditor()
+        }
+
+        DateField {
+            id: dateField
+            Layout.fillWidth: true
+            visible: editor.input === "date"
+            value: visible ? editor.vm.editorValue : ""
+            onEdited: day => editor.vm.setEditorValue(day)
             onAccepted: editor.vm.saveEditor()
         }
 
@@ -113,7 +127,7 @@ Popup {
             Layout.fillWidth: true
             visible: editor.vm.editorError !== ""
             text: editor.vm.editorError
-            color: Theme.danger
+            color: Theme.dangerText
             font.pixelSize: 12
             wrapMode: Text.Wrap
         }

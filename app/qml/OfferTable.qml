@@ -108,7 +108,7 @@ Card {
                             id: expiry
                             anchors.centerIn: parent
                             text: row.modelData.validUntil
-                            color: expiryBadge.tone
+                            color: row.modelData.urgent ? Theme.dangerText : Theme.textMuted
                             font.pixelSize: 12
                             font.weight: row.modelData.urgent ? Font.DemiBold : Font.Normal
                         }

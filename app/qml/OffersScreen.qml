@@ -12,23 +12,38 @@ ScreenPage {
     readonly property OffersModel vm: app.createOffersModel(screen)
     property bool createDialogOpen: false
 
-    // Number, title (fills), client, value, status, created, valid until, preparer, buttons.
-    readonly property var columnWidths: [112, 0, 160, 118, 136, 84, 84, 120, 150]
+    // Number, title and client (the names, first to widen), value, status, created, valid until,
+    // preparer, buttons; numbers, figures, dates and buttons never shrink below their text.
+    readonly property var columns: [{ width: 120, min: 112 }, { width: 280, min: 92, fill: true },
+        { width: 220, min: 80, fill: true }, { width: 128, min: 96 }, { width: 150, min: 84 },
+        { width: 88, min: 78 }, { width: 88, min: 78 }, { width: 190, min: 56 }, { width: 136, min: 130 }]
 
     objectName: "offersScreen"
+    // The nine columns use a wide window's room.
+    maxWidth: 1560
     title: "Oferty"
     subtitle: vm.countLine
 
-    RowLayout {
+    // Filters, search and "+ Nowa oferta" in one line; in a narrow page the search goes under.
+    GridLayout {
+        id: toolbar
+        readonly property bool oneLine: width >= 820
         Layout.fillWidth: true
-        spacing: 12
+        columns: oneLine ? 4 : 3
+        columnSpacing: 12
+        rowSpacing: 12
 
         ChoiceRow {
+            Layout.row: 0
+            Layout.column: 0
             options: screen.vm.filters
             current: screen.vm.filter
             onChosen: value => screen.vm.filter = value
         }
         AppTextField {
+            Layout.row: toolbar.oneLine ? 0 : 1
+            Layout.column: toolbar.oneLine ? 1 : 0
+            Layout.columnSpan: toolbar.oneLine ? 1 : 3
             Layout.fillWidth: true
             Layout.maximumWidth: 360
             Layout.minimumWidth: 160
@@ -36,8 +51,14 @@ ScreenPage {
             value: screen.vm.query
             onEdited: text => screen.vm.query = text
         }
-        Item { Layout.fillWidth: true }
+        Item {
+            Layout.row: 0
+            Layout.column: toolbar.oneLine ? 2 : 1
+            Layout.fillWidth: true
+        }
         AppButton {
+            Layout.row: 0
+            Layout.column: toolbar.oneLine ? 3 : 2
             primary: true
             text: "+ Nowa oferta"
             onClicked: screen.createDialogOpen = true
@@ -63,36 +84,42 @@ ScreenPage {
         Layout.fillWidth: true
         visible: screen.vm.rows.length > 0
 
-        DataRow {
-            Layout.fillWidth: true
-            header: true
-            cells: ["Numer", "Tytuł", "Klient", "Wartość", "Status", "Utworzona", "Ważna do", "Handlowiec"]
-            widths: screen.columnWidths
-            alignments: ["", "", "", "right"]
-        }
-        Repeater {
-            model: screen.vm.rows
-            delegate: DataRow {
-                required property var modelData
-                Layout.fillWidth: true
-                cells: [(modelData.damaged ? "⚠ " : "") + modelData.number, modelData.title, modelData.client, modelData.value,
-                        { status: modelData.status, label: modelData.statusLabel },
-                        modelData.created, modelData.validUntil, modelData.preparedBy]
-                widths: screen.columnWidths
-                alignments: ["", "", "", "right"]
-                strongFirst: true
-                onClicked: screen.vm.open(modelData.id)
+        TableScroll {
+            minimumWidth: offersHeader.leastWidth
 
-                AppButton {
-                    compact: true
-                    text: "Duplikuj"
-                    onClicked: duplicateDialog.openFor(modelData.id)
-                }
-                AppButton {
-                    compact: true
-                    danger: true
-                    text: "Usuń"
-                    onClicked: screen.vm.remove(modelData.id)
+            DataRow {
+                id: offersHeader
+                Layout.fillWidth: true
+                header: true
+                cells: ["Numer", "Tytuł", "Klient", "Wartość", "Status", "Utworzona", "Ważna do", "Handlowiec"]
+                columns: screen.columns
+                alignments: ["", "", "", "right"]
+            }
+            Repeater {
+                model: screen.vm.rows
+                delegate: DataRow {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    cells: [(modelData.damaged ? "⚠ " : "") + modelData.number, modelData.title, modelData.client, modelData.value,
+                            { status: modelData.status, label: modelData.statusLabel },
+                            modelData.created, modelData.validUntil, modelData.preparedBy]
+                    columns: screen.columns
+                    alignments: ["", "", "", "right"]
+                    strongFirst: true
+                    onClicked: screen.vm.open(modelData.id)
+
+                    AppButton {
+                        objectName: "duplicate-" + modelData.id
+                        compact: true
+                        text: "Duplikuj"
+                        onClicked: duplicateDialog.openFor(modelData.id)
+                    }
+                    AppButton {
+                        compact: true
+                        danger: true
+                        text: "Usuń"
+                        onClicked: screen.vm.remove(modelData.id)
+                    }
                 }
             }
         }

@@ -161,13 +161,13 @@ Item {
                                 visible: screen.vm.existingSettings
                                 Layout.fillWidth: true
                                 text: "✅ Wykryto istniejące ustawienia w tym folderze. Dane firmy, operacje i preferencje zostaną przejęte — pominiesz kolejne kroki."
-                                color: Theme.accent
+                                color: Theme.accentText
                                 wrapMode: Text.Wrap
                             }
                             TextLabel {
                                 visible: screen.vm.workspacePath.trim() === ""
                                 text: "Wskaż folder, aby przejść dalej."
-                                color: Theme.warn
+                                color: Theme.warnText
                             }
                             Hint {
                                 Layout.fillWidth: true

@@ -62,7 +62,7 @@ ColumnLayout {
                 TextLabel {
                     visible: item.state_ === "done"
                     text: "✓"
-                    color: Theme.accent
+                    color: Theme.accentText
                     font.pixelSize: 13
                 }
             }

@@ -11,6 +11,8 @@ Flickable {
     property string subtitle
     property int maxWidth: 1320
     default property alias content: column.data
+    // Narrow windows keep more of their width for the content.
+    readonly property int sideMargin: width < 1000 ? 20 : 32
 
     clip: true
     contentWidth: width
@@ -20,9 +22,9 @@ Flickable {
 
     ColumnLayout {
         id: frame
-        x: Math.max(32, (page.width - width) / 2)
+        x: Math.max(page.sideMargin, (page.width - width) / 2)
         y: 28
-        width: Math.min(page.maxWidth, page.width - 64)
+        width: Math.min(page.maxWidth, page.width - 2 * page.sideMargin)
         spacing: 20
 
         ColumnLayout {

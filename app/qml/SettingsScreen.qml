@@ -185,7 +185,7 @@ ScreenPage {
             TextLabel {
                 Layout.preferredHeight: 16
                 text: screen.app.apiKeys.busy ? "Zapisuję…" : screen.app.apiKeys.message
-                color: screen.app.apiKeys.busy ? Theme.textFaint : Theme.accent
+                color: screen.app.apiKeys.busy ? Theme.textFaint : Theme.accentText
                 font.pixelSize: 12
             }
         }

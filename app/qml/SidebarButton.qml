@@ -32,4 +32,9 @@ AbstractButton {
         border.color: Theme.border
         border.width: 1
     }
+
+    // Enter presses the focused button as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    FocusRing { ringRadius: 11 }
 }

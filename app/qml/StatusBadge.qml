@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Wycenix
 
@@ -19,10 +20,15 @@ RowLayout {
         color: badge.tone
     }
     TextLabel {
+        Layout.fillWidth: true
         text: badge.label
-        // The bright status colours need more weight as text on a light surface.
-        color: badge.status === "draft" ? Theme.textMuted : (Theme.dark ? badge.tone : Qt.darker(badge.tone, 1.3))
+        color: Theme.statusTextColors[badge.status] || Theme.textMuted
         font.pixelSize: 13
         font.weight: Font.DemiBold
+        elide: Text.ElideRight
+        ToolTip.visible: truncated && labelHover.hovered
+        ToolTip.text: text
+        ToolTip.delay: 400
+        HoverHandler { id: labelHover }
     }
 }

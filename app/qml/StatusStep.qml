@@ -62,4 +62,9 @@ AbstractButton {
                                        : (step.hovered && step.enabled ? Theme.hover : "transparent")
         border.color: step.stepState === "active" ? step.tone : "transparent"
     }
+
+    // Enter presses the focused button as Space does.
+    Keys.onReturnPressed: step.clicked()
+    Keys.onEnterPressed: step.clicked()
+    FocusRing {}
 }

@@ -35,7 +35,7 @@ AbstractButton {
         }
         TextLabel {
             text: line.value
-            color: line.value === "+ dodaj" ? Theme.brand : Theme.text
+            color: line.value === "+ dodaj" ? Theme.brandText : Theme.text
             font.pixelSize: line.strong ? 18 : 13
             font.weight: line.strong ? Font.Bold : Font.DemiBold
         }
@@ -44,4 +44,9 @@ AbstractButton {
         radius: 6
         color: line.hovered ? Theme.hover : "transparent"
     }
+
+    // Enter presses the focused button as Space does.
+    Keys.onReturnPressed: line.clicked()
+    Keys.onEnterPressed: line.clicked()
+    FocusRing {}
 }

@@ -10,7 +10,7 @@ Text {
     required property AppContext app
 
     color: Theme.textMuted
-    linkColor: Theme.brand
+    linkColor: Theme.brandText
     textFormat: Text.StyledText
     wrapMode: Text.Wrap
     font.pixelSize: 13

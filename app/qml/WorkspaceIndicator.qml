@@ -52,4 +52,9 @@ AbstractButton {
         color: indicator.hovered ? Theme.hover : Theme.surfaceAlt
         border.color: Theme.border
     }
+
+    // Enter presses the focused button as Space does.
+    Keys.onReturnPressed: indicator.clicked()
+    Keys.onEnterPressed: indicator.clicked()
+    FocusRing {}
 }

@@ -113,7 +113,7 @@ Result<Offer> withFieldSaved(Offer offer, const OfferField& field, const QString
         offer.clientId = draft.toStdString();
     } else if (is(field, "validUntil")) {
         if (!isDateText(draft))
-            return Error{"Podaj datę w postaci RRRR-MM-DD."};
+            return Error{"Podaj datę w postaci dd.mm.rrrr."};
         offer.validUntil = draft.toStdString();
     } else if (is(field, "currency")) {
         offer.currency = draft.toStdString();

@@ -16,7 +16,8 @@ namespace wycenix {
 
 namespace {
 
-const QString kDayFormat = QStringLiteral("dd.MM.yyyy");
+// A day as the date field takes and gives it.
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 QString qs(const std::string& text)
 {
@@ -54,7 +55,7 @@ QString utcDayOf(const std::optional<std::string>& timestamp)
     return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC).date().toString(kDayFormat);
 }
 
-// Midnight UTC of a day typed as dd.mm.yyyy; nothing for an empty or impossible day.
+// Midnight UTC of a day given as YYYY-MM-DD; nothing for an empty or impossible day.
 std::optional<std::string> utcMidnightOf(const QString& day)
 {
     const QDate date = QDate::fromString(day.trimmed(), kDayFormat);
@@ -154,17 +155,12 @@ QVariantMap OffersModel::duplicateSource(const QString& id) const
         {QStringLiteral("number"), qs(offer->number)},
         {QStringLiteral("title"), qs(offer->title)},
         {QStringLiteral("clientId"), qs(offer->clientId.value_or(""))},
-        {QStringLiteral("validDate"), utcDayOf(offer->validUntil)},
+        {QStringLiteral("validDay"), utcDayOf(offer->validUntil)},
     };
 }
 
-bool OffersModel::acceptsDate(const QString& text) const
-{
-    return text.trimmed().isEmpty() || utcMidnightOf(text).has_value();
-}
-
 void OffersModel::duplicate(const QString& id, const QString& title, const QString& clientId,
-                            const QString& validDate)
+                            const QString& validDay)
 {
     const std::optional<Offer> source = m_offers.offerById(id.toStdString());
     if (!source)
@@ -173,7 +169,7 @@ void OffersModel::duplicate(const QString& id, const QString& title, const QStri
     const QString trimmed = title.trimmed();
     options.title = trimmed.isEmpty() ? source->title : trimmed.toStdString();
     options.clientId = clientId.isEmpty() ? std::nullopt : std::optional<std::string>(clientId.toStdString());
-    options.validUntil = utcMidnightOf(validDate);
+    options.validUntil = utcMidnightOf(validDay);
     if (!options.validUntil)
         options.validUntil = source->validUntil;
     const Result<std::optional<Offer>> copy = m_offers.duplicateOffer(source->id, options);

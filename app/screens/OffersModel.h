@@ -56,15 +56,13 @@ public:
     // Asks first; the offer's folder goes with every drawing and PDF.
     Q_INVOKABLE void remove(const QString& id);
 
-    // The duplicate dialog's source: id, number, title, clientId ("" for none) and validDate,
-    // the calendar day of the source's validity in UTC as dd.mm.yyyy ("" when it has none).
+    // The duplicate dialog's source: id, number, title, clientId ("" for none) and validDay,
+    // the calendar day of the source's validity in UTC as YYYY-MM-DD ("" when it has none).
     Q_INVOKABLE QVariantMap duplicateSource(const QString& id) const;
-    // True for "" and for a real day written dd.mm.yyyy.
-    Q_INVOKABLE bool acceptsDate(const QString& text) const;
-    // Copies the offer: an empty title keeps the source's, "" for no client, an empty date keeps
-    // the source's validity; then opens the copy.
+    // Copies the offer: an empty title keeps the source's, "" for no client, an empty or
+    // impossible day (YYYY-MM-DD) keeps the source's validity; then opens the copy.
     Q_INVOKABLE void duplicate(const QString& id, const QString& title, const QString& clientId,
-                               const QString& validDate);
+                               const QString& validDay);
 
 signals:
     void filterChanged();

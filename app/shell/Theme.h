@@ -9,7 +9,9 @@ namespace wycenix {
 
 // The palettes "dark" (the default, shown before the settings have loaded) and "light".
 // Switching `name` recolours the whole interface at once; the shared roles brand, violet,
-// accent, warn and danger are the same in both.
+// accent, warn and danger are the same in both. Text in those roles takes their *Text colours:
+// the bright tones themselves on the dark surfaces, deeper ones on the light surfaces, where the
+// tones would read too faintly (every text colour keeps a contrast of 4.5:1 there).
 class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +29,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor textFaint READ textFaint NOTIFY changed)
     Q_PROPERTY(QColor brandSoft READ brandSoft NOTIFY changed)
     Q_PROPERTY(QColor warnSoft READ warnSoft NOTIFY changed)
+    Q_PROPERTY(QColor brandText READ brandText NOTIFY changed)
+    Q_PROPERTY(QColor accentText READ accentText NOTIFY changed)
+    Q_PROPERTY(QColor warnText READ warnText NOTIFY changed)
+    Q_PROPERTY(QColor dangerText READ dangerText NOTIFY changed)
     Q_PROPERTY(QColor brand READ brand CONSTANT)
     Q_PROPERTY(QColor violet READ violet CONSTANT)
     Q_PROPERTY(QColor accent READ accent CONSTANT)
@@ -36,11 +42,12 @@ class Theme : public QObject {
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(int radius READ radius CONSTANT)
     Q_PROPERTY(QVariantMap statusColors READ statusColors NOTIFY changed)
+    Q_PROPERTY(QVariantMap statusTextColors READ statusTextColors NOTIFY changed)
 
 public:
     struct Palette {
         QColor background, sidebar, surface, surfaceAlt, hover, border, text, textMuted, textFaint, brandSoft,
-            warnSoft;
+            warnSoft, brandText, accentText, warnText, dangerText;
     };
 
     explicit Theme(QObject* parent = nullptr);
@@ -61,6 +68,10 @@ public:
     QColor textFaint() const { return m_palette.textFaint; }
     QColor brandSoft() const { return m_palette.brandSoft; }
     QColor warnSoft() const { return m_palette.warnSoft; }
+    QColor brandText() const { return m_palette.brandText; }
+    QColor accentText() const { return m_palette.accentText; }
+    QColor warnText() const { return m_palette.warnText; }
+    QColor dangerText() const { return m_palette.dangerText; }
     static QColor brand() { return QColor(0x4f, 0x8c, 0xff); }
     static QColor violet() { return QColor(0x7c, 0x5c, 0xff); }
     static QColor accent() { return QColor(0x19, 0xd3, 0xa2); }
@@ -78,6 +89,14 @@ public:
                 {QStringLiteral("sent"), brand()},
                 {QStringLiteral("accepted"), accent()},
                 {QStringLiteral("rejected"), danger()}};
+    }
+    // The same as text, or as the ground of a white symbol.
+    QVariantMap statusTextColors() const
+    {
+        return {{QStringLiteral("draft"), textMuted()},
+                {QStringLiteral("sent"), brandText()},
+                {QStringLiteral("accepted"), accentText()},
+                {QStringLiteral("rejected"), dangerText()}};
     }
 
 signals:

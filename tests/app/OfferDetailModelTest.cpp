@@ -228,7 +228,7 @@ TEST_F(OfferDetailTest, FieldEditorSavesNumbersAndRejectsDiscountsOutsideTheRang
         {"title", "  Korpusy  ", "", [](const Offer& o) { EXPECT_EQ(o.title, "Korpusy"); }},
         {"clientId", "", "", [](const Offer& o) { EXPECT_EQ(o.clientId, ""); }},
         {"validUntil", "2025-02-28", "", [](const Offer& o) { EXPECT_EQ(o.validUntil, "2025-02-28"); }},
-        {"validUntil", "2025-02-30", "Podaj datę w postaci RRRR-MM-DD.", nullptr},
+        {"validUntil", "2025-02-30", "Podaj datę w postaci dd.mm.rrrr.", nullptr},
     };
     const Offer offer =
         withComponents(stored(completeOffer(), [](Offer& o) { o.discountPct = 10; }), {"a.pdf"}, true);

@@ -155,9 +155,7 @@ TEST_F(OffersModelTest, DuplicateKeepsTheSourceValidityForAnEmptyDateAndDropsThe
     ASSERT_TRUE(store->load());
     const QVariantMap shown = model->duplicateSource("id-OF-2025-0001");
     EXPECT_EQ(shown.value("clientId"), "k1");
-    EXPECT_EQ(shown.value("validDate"), "04.04.2025"); // the UTC calendar day
-    EXPECT_FALSE(model->acceptsDate("31.02.2025"));
-    EXPECT_TRUE(model->acceptsDate(""));
+    EXPECT_EQ(shown.value("validDay"), "2025-04-04"); // the UTC calendar day
 
     model->duplicate("id-OF-2025-0001", "  ", "", "");
     const Offer copy = store->offers().front();
@@ -168,10 +166,15 @@ TEST_F(OffersModelTest, DuplicateKeepsTheSourceValidityForAnEmptyDateAndDropsThe
     EXPECT_EQ(copy.status, kOfferDraft);
     EXPECT_EQ(router.path(), QString::fromStdString("/offers/" + copy.id));
 
-    model->duplicate("id-OF-2025-0001", " Kopia ", "k1", "07.05.2025");
+    model->duplicate("id-OF-2025-0001", " Kopia ", "k1", "2025-05-07");
     EXPECT_EQ(store->offers().front().title, "Kopia");
     EXPECT_EQ(store->offers().front().clientId, "k1");
     EXPECT_EQ(store->offers().front().validUntil, "2025-05-07T00:00:00.000Z");
+
+    // An impossible day keeps the source's validity as well.
+    model->duplicate("id-OF-2025-0001", "Kopia 2", "", "2025-02-31");
+    EXPECT_EQ(store->offers().front().title, "Kopia 2");
+    EXPECT_EQ(store->offers().front().validUntil, source.validUntil);
 }
 
 } // namespace

@@ -102,6 +102,20 @@ protected:
         return routes;
     }
 
+    // Clicks the middle of an item of the window, as the user would.
+    static void click(QQuickWindow& window, QQuickItem& item)
+    {
+        const QPointF centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // Types into the item that has the keyboard focus, one key press per character.
+    static void type(QQuickWindow& window, const QString& text)
+    {
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+
     // Items made by repeaters are found through the item tree, not the object tree.
     static QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& prefix)
     {
@@ -240,6 +254,80 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     model->close();
     model->setQuery(QStringLiteral("nic takiego"));
     expectCleanFrame(*window, "no client found");
+}
+
+TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
+{
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    seedOffersAndClients(workspace);
+    QQuickWindow* window = open(workspace);
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    window->resize(1024, 680);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    m_context->router()->navigate(QStringLiteral("/offers"));
+    expectCleanFrame(*window, "offers");
+
+    // The row's "Duplikuj" of OF-2025-0001 opens the dialog filled from it.
+    const QList<QQuickItem*> rowButtons = itemsNamed(window->contentItem(), QStringLiteral("duplicate-O1"));
+    ASSERT_EQ(rowButtons.size(), 1);
+    click(*window, *rowButtons.front());
+    auto* dialog = window->findChild<QObject*>(QStringLiteral("duplicateOfferDialog"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->property("visible").toBool());
+    // The dialog's items live in the window's overlay, under its content item.
+    const auto only = [&](const char* name) {
+        const QList<QQuickItem*> found = itemsNamed(window->contentItem(), QString::fromLatin1(name));
+        EXPECT_EQ(found.size(), 1) << name;
+        return found.isEmpty() ? nullptr : found.front();
+    };
+    QQuickItem* title = only("duplicateTitle");
+    QQuickItem* validUntil = only("duplicateValidUntil");
+    QQuickItem* confirm = only("duplicateConfirm");
+    ASSERT_TRUE(title && validUntil && confirm);
+
+    // Typed over the source's title and date, each field left by a click on the next one.
+    click(*window, *title);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    type(*window, QStringLiteral("Korpusy pompy — partia 2"));
+    click(*window, *validUntil);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    type(*window, QStringLiteral("31.01.2025"));
+    click(*window, *title);
+    expectCleanFrame(*window, "duplicate dialog typed into");
+    click(*window, *confirm);
+
+    ASSERT_EQ(m_context->offers().offers().size(), 3u);
+    const Offer copy = m_context->offers().offers().front();
+    EXPECT_EQ(copy.title, "Korpusy pompy — partia 2");
+    EXPECT_EQ(copy.validUntil, "2025-01-31T00:00:00.000Z");
+    EXPECT_EQ(copy.clientId, "k1");
+    EXPECT_EQ(m_context->router()->path(), QString::fromStdString("/offers/" + copy.id));
+
+    // A day picked in the calendar, which opens on the field's month; Escape closes the calendar
+    // first and leaves the dialog open. Then the keyboard finishes the job.
+    m_context->router()->navigate(QStringLiteral("/offers"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectCleanFrame(*window, "offers again");
+    click(*window, *itemsNamed(window->contentItem(), QStringLiteral("duplicate-O1")).front());
+    click(*window, *only("calendarButton"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(
+        window->findChild<QObject*>(QStringLiteral("duplicateOfferDialog"))->property("visible").toBool());
+    click(*window, *only("calendarButton"));
+    QQuickItem* day = only("day-2025-04-20");
+    ASSERT_NE(day, nullptr);
+    click(*window, *day);
+    // From the date field Tab reaches "Anuluj", then "Duplikuj"; Enter presses it.
+    QQuickItem* duplicateButton = only("duplicateConfirm");
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(duplicateButton->hasActiveFocus());
+    EXPECT_TRUE(duplicateButton->property("visualFocus").toBool());
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_EQ(m_context->offers().offers().size(), 4u);
+    EXPECT_EQ(m_context->offers().offers().front().validUntil, "2025-04-20T00:00:00.000Z");
+    EXPECT_EQ(m_context->offers().offers().front().title, "Korpusy pompy");
 }
 
 TEST_F(QmlSmoke, DashboardShowsOffersNeedingAttentionAndTheAnnouncements)

@@ -1,10 +1,18 @@
 #include "shell/NavigationEntries.h"
+#include "shell/QtTranslations.h"
 #include "shell/RouteTable.h"
 #include "shell/Router.h"
 #include "shell/ShellModel.h"
+#include "shell/Theme.h"
 #include "shell/WorkspaceLabel.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace wycenix {
 namespace {
@@ -107,6 +115,80 @@ TEST(NavigationEntries, ListTheMainScreensInOrder)
     EXPECT_EQ(labels,
               (QStringList{QStringLiteral("Pulpit"), QStringLiteral("Oferty"), QStringLiteral("Produkcja"),
                            QStringLiteral("Klienci"), QStringLiteral("Statystyki")}));
+}
+
+// WCAG's relative luminance of an opaque colour.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A translucent colour laid over an opaque ground.
+QColor over(const QColor& tint, double alpha, const QColor& ground)
+{
+    return QColor::fromRgbF(float(tint.redF() * alpha + ground.redF() * (1 - alpha)),
+                            float(tint.greenF() * alpha + ground.greenF() * (1 - alpha)),
+                            float(tint.blueF() * alpha + ground.blueF() * (1 - alpha)));
+}
+
+TEST(Theme, LightTextMeetsAaOnEverySurfaceAndTint)
+{
+    Theme theme;
+    theme.setName(QStringLiteral("light"));
+    const std::vector<std::pair<const char*, QColor>> texts = {{"text", theme.text()},
+                                                               {"textMuted", theme.textMuted()},
+                                                               {"textFaint", theme.textFaint()},
+                                                               {"brandText", theme.brandText()},
+                                                               {"accentText", theme.accentText()},
+                                                               {"warnText", theme.warnText()},
+                                                               {"dangerText", theme.dangerText()}};
+    const std::vector<std::pair<const char*, QColor>> grounds = {{"background", theme.background()},
+                                                                 {"sidebar", theme.sidebar()},
+                                                                 {"surface", theme.surface()},
+                                                                 {"surfaceAlt", theme.surfaceAlt()},
+                                                                 {"hover", theme.hover()}};
+    for (const auto& [textName, text] : texts) {
+        for (const auto& [groundName, ground] : grounds)
+            EXPECT_GE(contrast(text, ground), 4.5) << textName << " on " << groundName;
+    }
+    // A tone's text on its own tint (status pills, the won tile, the active navigation entry).
+    for (const auto& [tone, text] :
+         {std::pair{Theme::brand(), theme.brandText()}, std::pair{Theme::accent(), theme.accentText()},
+          std::pair{Theme::warn(), theme.warnText()}, std::pair{Theme::danger(), theme.dangerText()}}) {
+        EXPECT_GE(contrast(text, over(tone, 0.15, theme.surface())), 4.5) << text.name().toStdString();
+        EXPECT_GE(contrast(text, over(tone, 0.12, theme.surfaceAlt())), 4.5) << text.name().toStdString();
+    }
+    // White symbols on a status step's disc.
+    for (const QVariant& tone : theme.statusTextColors())
+        EXPECT_GE(contrast(Qt::white, tone.value<QColor>()), 4.5)
+            << tone.value<QColor>().name().toStdString();
+    // The dark palette writes the tones themselves.
+    theme.setName(QStringLiteral("dark"));
+    EXPECT_EQ(theme.accentText(), Theme::accent());
+}
+
+TEST(QtTranslations, QtsOwnTextsAreShownInPolishAndAMissingCatalogIsNoError)
+{
+    QTemporaryDir empty;
+    EXPECT_EQ(installQtPolish(*QCoreApplication::instance(), empty.path()), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+
+    const std::unique_ptr<QTranslator> polish(
+        installQtPolish(*QCoreApplication::instance(), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    ASSERT_NE(polish, nullptr) << "Qt's Polish catalogs (qt6-translations-l10n) are not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Szukaj w:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
 }
 
 } // namespace

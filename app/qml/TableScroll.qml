@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Wycenix
+
+// The rows of a table on a card. When the card is narrower than the columns' smallest widths
+// (`minimumWidth`, a row's `leastWidth`), the rows scroll sideways instead of running past it.
+Flickable {
+    id: scroller
+
+    property int minimumWidth: 0
+    default property alias rows: rowColumn.data
+
+    Layout.fillWidth: true
+    implicitHeight: rowColumn.implicitHeight + (contentWidth > width ? 14 : 0)
+    contentWidth: Math.max(width, minimumWidth)
+    contentHeight: rowColumn.implicitHeight
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: contentWidth > width
+    clip: true
+    // Always shown while the rows are wider, so that the hidden columns are not a secret.
+    ScrollBar.horizontal: ScrollBar { policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+    ColumnLayout {
+        id: rowColumn
+        width: scroller.contentWidth
+        spacing: 12
+    }
+}
