@@ -5,6 +5,8 @@
 #include <QQmlEngine>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace wycenix {
 
@@ -42,12 +44,12 @@ void AppContext::start()
     m_settings.whenReady(this, [this] {
         m_shell.setWorkspacePath(m_settings.workspace());
         // Damaged settings read as the defaults, onboarding not done; the shop's workspace is set up.
-        if (!m_settings.settings().onboardingDone && !m_settings.documentDamaged())
+        if (!m_settings.settings().onboardingDone && !m_settings.documentDamaged()) {
             m_router.navigate(QStringLiteral("/onboarding"));
-        else
+            setStarted();
+        } else {
             loadStores();
-        m_started = true;
-        emit startedChanged();
+        }
     });
 }
 
@@ -133,6 +135,9 @@ DashboardModel* AppContext::createDashboardModel(QObject* screen)
     follow();
     model->follow(&m_offers, &OfferStore::offersChanged, follow);
     model->follow(&m_settings, &SettingsStore::settingsChanged, follow);
+    model->setLoading(m_offers.loading());
+    model->follow(&m_offers, &OfferStore::loadingChanged,
+                  [this, model] { model->setLoading(m_offers.loading()); });
     auto* dayWatch = new QTimer(model);
     model->follow(dayWatch, &QTimer::timeout, [model, follow] {
         if (model->dayHasTurned())
@@ -196,14 +201,40 @@ QString AppContext::notice() const
 
 void AppContext::loadStores()
 {
-    QStringList failures;
-    if (const Result<void> offers = m_offers.load(); !offers)
-        failures
-            << QStringLiteral("Nie udało się wczytać ofert: %1").arg(QString::fromStdString(offers.error()));
-    if (const Result<void> orders = m_production.load(); !orders)
-        failures << QStringLiteral("Nie udało się wczytać zleceń produkcyjnych: %1")
-                        .arg(QString::fromStdString(orders.error()));
-    setLoadNotice(failures.join(QLatin1Char('\n')));
+    // Both read on workers at once; the notice tells what failed, the offers first.
+    struct Round {
+        std::optional<QString> offers;
+        std::optional<QString> orders;
+    };
+    const auto round = std::make_shared<Round>();
+    const auto answered = [this, round] {
+        if (!round->offers || !round->orders)
+            return;
+        QStringList failures{*round->offers, *round->orders};
+        failures.removeAll(QString());
+        setLoadNotice(failures.join(QLatin1Char('\n')));
+        setStarted();
+    };
+    m_offers.loadInBackground([round, answered](const Result<void>& offers) {
+        round->offers = offers ? QString()
+                               : QStringLiteral("Nie udało się wczytać ofert: %1")
+                                     .arg(QString::fromStdString(offers.error()));
+        answered();
+    });
+    m_production.loadInBackground([round, answered](const Result<void>& orders) {
+        round->orders = orders ? QString()
+                               : QStringLiteral("Nie udało się wczytać zleceń produkcyjnych: %1")
+                                     .arg(QString::fromStdString(orders.error()));
+        answered();
+    });
+}
+
+void AppContext::setStarted()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    emit startedChanged();
 }
 
 void AppContext::setLoadNotice(const QString& notice)

@@ -69,8 +69,8 @@ public:
     bool started() const { return m_started; }
 
     // The start-up order: the settings first; then the onboarding while it is not done (and the
-    // settings document is not damaged), else the offers and the production orders. `started`
-    // turns true when that is through.
+    // settings document is not damaged), else the offers and the production orders, read in the
+    // background while the window already shows. `started` turns true when that is through.
     void start();
 
     // The shell's theme button: "dark" ⇄ "light", applied at once and saved with the settings.
@@ -105,9 +105,10 @@ signals:
     void startedChanged();
 
 private:
-    // Offers, then production orders. A failed load leaves that list empty and says why in the
-    // frame's notice until the next load.
+    // Offers and production orders, read on workers. A failed load leaves that list empty and says
+    // why in the frame's notice until the next load.
     void loadStores();
+    void setStarted();
     void setLoadNotice(const QString& notice);
     // Gives a screen's model to its screen and keeps it until that screen is replaced.
     template <typename Model> Model* adopt(Model* model, QObject* screen);

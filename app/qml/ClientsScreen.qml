@@ -17,6 +17,7 @@ ScreenPage {
 
     objectName: "clientsScreen"
     title: "Klienci"
+    fitsHeight: true
     subtitle: vm.countLine
 
     RowLayout {
@@ -39,43 +40,41 @@ ScreenPage {
 
     EmptyState {
         Layout.fillWidth: true
-        visible: screen.vm.rows.length === 0
+        visible: screen.vm.rows.count === 0
         mark: "🏭"
         text: "Brak klientów. Dodaj pierwszą firmę, aby zacząć wyceniać."
     }
 
+    // As high as its rows, at most down to the window's bottom; then the rows scroll.
     Card {
         Layout.fillWidth: true
-        visible: screen.vm.rows.length > 0
+        Layout.fillHeight: true
+        Layout.maximumHeight: implicitHeight
+        visible: screen.vm.rows.count > 0
 
-        TableScroll {
-            minimumWidth: clientsHeader.leastWidth
+        ListTable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: screen.vm.rows
+            headerCells: ["Firma", "NIP", "Miasto", "Kontakt", "Oferty", "Dodano"]
+            columns: screen.columns
+            alignments: ["", "", "", "", "right", "right"]
+            onActivated: row => screen.vm.edit(screen.vm.rows.idAt(row))
 
-            DataRow {
-                id: clientsHeader
-                Layout.fillWidth: true
-                header: true
-                cells: ["Firma", "NIP", "Miasto", "Kontakt", "Oferty", "Dodano"]
+            delegate: DataRow {
+                required property var model
+                width: ListView.view.width
+                cells: [model.company, model.nip, model.city, model.contact, String(model.quotes), model.added]
                 columns: screen.columns
                 alignments: ["", "", "", "", "right", "right"]
-            }
-            Repeater {
-                model: screen.vm.rows
-                delegate: DataRow {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    cells: [modelData.company, modelData.nip, modelData.city, modelData.contact,
-                            String(modelData.quotes), modelData.added]
-                    columns: screen.columns
-                    alignments: ["", "", "", "", "right", "right"]
-                    strongFirst: true
-                    onClicked: screen.vm.edit(modelData.id)
-                    AppButton {
-                        compact: true
-                        danger: true
-                        text: "Usuń"
-                        onClicked: screen.vm.remove(modelData.id)
-                    }
+                strongFirst: true
+                current: ListView.isCurrentItem && ListView.view.activeFocus
+                onClicked: screen.vm.edit(model.id)
+                AppButton {
+                    compact: true
+                    danger: true
+                    text: "Usuń"
+                    onClicked: screen.vm.remove(model.id)
                 }
             }
         }

@@ -49,9 +49,16 @@ ScreenPage {
         app: screen.app
     }
 
+    // While the offers are still being read, in place of everything that counts them.
+    EmptyState {
+        Layout.fillWidth: true
+        visible: !screen.vm.hasOffers && screen.vm.loading
+        text: "Wczytywanie ofert…"
+    }
+
     Card {
         Layout.fillWidth: true
-        visible: !screen.vm.hasOffers
+        visible: !screen.vm.hasOffers && !screen.vm.loading
 
         TextLabel {
             Layout.fillWidth: true
@@ -126,7 +133,7 @@ ScreenPage {
 
     Card {
         Layout.fillWidth: true
-        visible: screen.vm.hasOffers && screen.vm.attention.length > 0
+        visible: screen.vm.hasOffers && screen.vm.attention.count > 0
 
         RowLayout {
             spacing: 8
@@ -143,52 +150,51 @@ ScreenPage {
             }
         }
 
-        ColumnLayout {
+        // At most ten rows, all in view.
+        ListView {
             Layout.fillWidth: true
-            spacing: 0
+            Layout.preferredHeight: count * 38
+            interactive: false
+            model: screen.vm.attention
+            delegate: Rectangle {
+                id: due
 
-            Repeater {
-                model: screen.vm.attention
-                delegate: Rectangle {
-                    id: due
+                required property var model
 
-                    required property var modelData
+                width: ListView.view.width
+                implicitHeight: 38
+                radius: 8
+                color: dueHover.hovered ? Theme.hover : "transparent"
 
-                    Layout.fillWidth: true
-                    implicitHeight: 38
-                    radius: 8
-                    color: dueHover.hovered ? Theme.hover : "transparent"
+                HoverHandler {
+                    id: dueHover
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    onTapped: screen.app.router.navigate("/offers/" + due.model.id)
+                }
 
-                    HoverHandler {
-                        id: dueHover
-                        cursorShape: Qt.PointingHandCursor
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 10
+                    anchors.rightMargin: 10
+                    spacing: 12
+                    TextLabel {
+                        Layout.preferredWidth: 130
+                        text: due.model.number
+                        font.weight: Font.DemiBold
                     }
-                    TapHandler {
-                        onTapped: screen.app.router.navigate("/offers/" + due.modelData.id)
+                    TextLabel {
+                        Layout.fillWidth: true
+                        text: due.model.client
+                        color: Theme.textMuted
+                        elide: Text.ElideRight
                     }
-
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 10
-                        anchors.rightMargin: 10
-                        spacing: 12
-                        TextLabel {
-                            Layout.preferredWidth: 130
-                            text: due.modelData.number
-                            font.weight: Font.DemiBold
-                        }
-                        TextLabel {
-                            Layout.fillWidth: true
-                            text: due.modelData.client
-                            color: Theme.textMuted
-                            elide: Text.ElideRight
-                        }
-                        TextLabel {
-                            text: due.modelData.validUntil
-                            color: due.modelData.overdue ? Theme.dangerText
-                                   : due.modelData.warn ? Theme.warnText : Theme.textMuted
-                            font.weight: due.modelData.overdue || due.modelData.warn ? Font.DemiBold : Font.Normal
-                        }
+                    TextLabel {
+                        text: due.model.validUntil
+                        color: due.model.overdue ? Theme.dangerText
+                               : due.model.warn ? Theme.warnText : Theme.textMuted
+                        font.weight: due.model.overdue || due.model.warn ? Font.DemiBold : Font.Normal
                     }
                 }
             }
@@ -197,7 +203,7 @@ ScreenPage {
 
     Card {
         Layout.fillWidth: true
-        visible: screen.vm.hasOffers && screen.vm.attention.length === 0
+        visible: screen.vm.hasOffers && screen.vm.attention.count === 0
 
         RowLayout {
             spacing: 10
@@ -226,7 +232,6 @@ ScreenPage {
             app: screen.app
             title: "Ostatnie oferty"
             offers: screen.vm.recent
-            limit: 8
             column: "status"
             linkTo: "/offers"
         }
@@ -237,7 +242,6 @@ ScreenPage {
             app: screen.app
             title: "Czekają na decyzję klienta"
             offers: screen.vm.awaiting
-            limit: 6
             column: "validUntil"
             linkTo: "/offers"
         }

@@ -18,6 +18,8 @@ Rectangle {
     property var alignments: []
     property bool header: false
     property bool strongFirst: false
+    // The keyboard's row in a list that has the focus.
+    property bool current: false
     default property alias trailing: trailingRow.data
 
     signal clicked
@@ -48,7 +50,9 @@ Rectangle {
 
     implicitHeight: header ? 32 : 46
     radius: 8
-    color: !header && area.containsMouse ? Theme.hover : "transparent"
+    color: !header && (area.containsMouse || current) ? Theme.hover : "transparent"
+    border.width: current ? 1 : 0
+    border.color: Theme.brand
 
     // Under the cells and the buttons, so the buttons keep their own clicks.
     MouseArea {

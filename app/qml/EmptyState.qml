@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Wycenix
 
-// What a list shows in place of its table when nothing is in it: a large mark and a sentence.
+// What a list shows in place of its table when nothing is in it: a large mark and a sentence
+// (only the sentence while the list is still being read).
 Card {
     id: empty
 
@@ -16,6 +17,7 @@ Card {
         spacing: 10
         TextLabel {
             Layout.alignment: Qt.AlignHCenter
+            visible: empty.mark !== ""
             text: empty.mark
             font.pixelSize: 34
         }

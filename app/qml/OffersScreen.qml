@@ -21,6 +21,7 @@ ScreenPage {
     objectName: "offersScreen"
     // The nine columns use a wide window's room.
     maxWidth: 1560
+    fitsHeight: true
     title: "Oferty"
     subtitle: vm.countLine
 
@@ -73,53 +74,61 @@ ScreenPage {
         wrapMode: Text.Wrap
     }
 
+    // While the offers are still being read, in place of the list.
     EmptyState {
         Layout.fillWidth: true
-        visible: screen.vm.rows.length === 0
+        visible: screen.vm.loading && screen.vm.rows.count === 0
+        text: "Wczytywanie ofert…"
+    }
+
+    EmptyState {
+        Layout.fillWidth: true
+        visible: !screen.vm.loading && screen.vm.rows.count === 0
         mark: "📋"
         text: "Brak ofert. Utwórz ofertę, a potem dodaj rysunki PDF."
     }
 
+    // As high as its rows, at most down to the window's bottom; then the rows scroll.
     Card {
         Layout.fillWidth: true
-        visible: screen.vm.rows.length > 0
+        Layout.fillHeight: true
+        Layout.maximumHeight: implicitHeight
+        visible: screen.vm.rows.count > 0
 
-        TableScroll {
-            minimumWidth: offersHeader.leastWidth
+        ListTable {
+            id: offersTable
+            objectName: "offersTable"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: screen.vm.rows
+            headerCells: ["Numer", "Tytuł", "Klient", "Wartość", "Status", "Utworzona", "Ważna do", "Handlowiec"]
+            columns: screen.columns
+            alignments: ["", "", "", "right"]
+            onActivated: row => screen.vm.open(screen.vm.rows.idAt(row))
 
-            DataRow {
-                id: offersHeader
-                Layout.fillWidth: true
-                header: true
-                cells: ["Numer", "Tytuł", "Klient", "Wartość", "Status", "Utworzona", "Ważna do", "Handlowiec"]
+            delegate: DataRow {
+                required property var model
+                width: ListView.view.width
+                cells: [(model.damaged ? "⚠ " : "") + model.number, model.title, model.client, model.value,
+                        { status: model.status, label: model.statusLabel },
+                        model.created, model.validUntil, model.preparedBy]
                 columns: screen.columns
                 alignments: ["", "", "", "right"]
-            }
-            Repeater {
-                model: screen.vm.rows
-                delegate: DataRow {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    cells: [(modelData.damaged ? "⚠ " : "") + modelData.number, modelData.title, modelData.client, modelData.value,
-                            { status: modelData.status, label: modelData.statusLabel },
-                            modelData.created, modelData.validUntil, modelData.preparedBy]
-                    columns: screen.columns
-                    alignments: ["", "", "", "right"]
-                    strongFirst: true
-                    onClicked: screen.vm.open(modelData.id)
+                strongFirst: true
+                current: ListView.isCurrentItem && ListView.view.activeFocus
+                onClicked: screen.vm.open(model.id)
 
-                    AppButton {
-                        objectName: "duplicate-" + modelData.id
-                        compact: true
-                        text: "Duplikuj"
-                        onClicked: duplicateDialog.openFor(modelData.id)
-                    }
-                    AppButton {
-                        compact: true
-                        danger: true
-                        text: "Usuń"
-                        onClicked: screen.vm.remove(modelData.id)
-                    }
+                AppButton {
+                    objectName: "duplicate-" + model.id
+                    compact: true
+                    text: "Duplikuj"
+                    onClicked: duplicateDialog.openFor(model.id)
+                }
+                AppButton {
+                    compact: true
+                    danger: true
+                    text: "Usuń"
+                    onClicked: screen.vm.remove(model.id)
                 }
             }
         }

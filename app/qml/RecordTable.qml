@@ -5,6 +5,8 @@ import Wycenix
 
 // An editable table of records. Each column is {field, title, kind: "text" | "number" |
 // "active", width (0 fills), placeholder, required, minimum}. Rows come from a RecordListModel.
+// It sits in a scrolling page, so its ListView shows at most `visibleRows` rows and scrolls the
+// rest under the header: only the rows in view are built.
 ColumnLayout {
     id: table
 
@@ -13,6 +15,11 @@ ColumnLayout {
     property string emptyText
     property string activeId
     property string activeTip
+    property int visibleRows: 12
+    readonly property int rowHeight: 36
+    readonly property bool scrolls: rowList.count > visibleRows
+    // Room for the rows' scroll bar beside the buttons.
+    readonly property int scrollBarRoom: scrolls ? 12 : 0
 
     signal edited(string id, string field, string text)
     signal removeRequested(string id)
@@ -47,15 +54,25 @@ ColumnLayout {
                 horizontalAlignment: modelData.kind === "active" ? Text.AlignHCenter : Text.AlignLeft
             }
         }
-        Item { implicitWidth: 30 }
+        Item { implicitWidth: 30 + table.scrollBarRoom }
     }
 
-    Repeater {
+    ListView {
+        id: rowList
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(count, table.visibleRows) * (table.rowHeight + spacing) - (count > 0 ? spacing : 0)
+        visible: count > 0
+        clip: true
+        spacing: 6
+        boundsBehavior: Flickable.StopAtBounds
         model: table.rows
+        ScrollBar.vertical: ScrollBar { policy: table.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
         delegate: RowLayout {
             id: row
             required property var model
-            Layout.fillWidth: true
+            width: ListView.view.width - table.scrollBarRoom
+            height: table.rowHeight
             spacing: 8
 
             Repeater {

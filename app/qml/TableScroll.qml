@@ -5,6 +5,7 @@ import Wycenix
 
 // The rows of a table on a card. When the card is narrower than the columns' smallest widths
 // (`minimumWidth`, a row's `leastWidth`), the rows scroll sideways instead of running past it.
+// Given less height than its rows want, the column gets that height (a ListView in it scrolls).
 Flickable {
     id: scroller
 
@@ -14,7 +15,7 @@ Flickable {
     Layout.fillWidth: true
     implicitHeight: rowColumn.implicitHeight + (contentWidth > width ? 14 : 0)
     contentWidth: Math.max(width, minimumWidth)
-    contentHeight: rowColumn.implicitHeight
+    contentHeight: rowColumn.height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     interactive: contentWidth > width
@@ -25,6 +26,7 @@ Flickable {
     ColumnLayout {
         id: rowColumn
         width: scroller.contentWidth
+        height: scroller.height - (scroller.interactive ? 14 : 0)
         spacing: 12
     }
 }

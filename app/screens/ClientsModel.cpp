@@ -45,12 +45,16 @@ bool isBlank(const std::string& text)
     return QString::fromStdString(text).trimmed().isEmpty();
 }
 
-bool matches(const Client& client, const std::string& query)
+// What the search looks through, made once per client when the list changes.
+std::string searchKeyOf(const Client& client)
 {
-    const std::string haystack =
-        client.company + ' ' + client.nip + ' ' + client.city + ' ' + client.contactName + ' ' + client.email;
-    return lowerPolish(haystack).find(query) != std::string::npos;
+    return lowerPolish(client.company + ' ' + client.nip + ' ' + client.city + ' ' + client.contactName +
+                       ' ' + client.email);
 }
+
+const QStringList kRowFields{QStringLiteral("id"),   QStringLiteral("company"), QStringLiteral("nip"),
+                             QStringLiteral("city"), QStringLiteral("contact"), QStringLiteral("quotes"),
+                             QStringLiteral("added")};
 
 } // namespace
 
@@ -68,7 +72,7 @@ ClientsModel::ClientsModel(SettingsStore& settings, PlatformBridge& bridge,
                            std::function<int(const std::string&)> quoteCount, Sources sources,
                            QObject* parent)
     : ScreenModel(parent), m_settings(settings), m_bridge(bridge), m_quoteCount(std::move(quoteCount)),
-      m_sources(std::move(sources))
+      m_sources(std::move(sources)), m_rows(kRowFields)
 {
     follow(&m_settings, &SettingsStore::settingsChanged, &ClientsModel::rebuildRows);
     rebuildRows();
@@ -80,29 +84,38 @@ void ClientsModel::setQuery(const QString& query)
         return;
     m_query = query;
     emit queryChanged();
-    rebuildRows();
+    m_rows.resetRows(shownRows());
 }
 
 void ClientsModel::rebuildRows()
 {
-    const std::string query = lowerPolish(m_query.trimmed().toStdString());
-    QVariantList rows;
+    m_listed.clear();
     for (const Client& client : m_settings.clients()) {
-        if (!query.empty() && !matches(client, query))
-            continue;
         const std::string& contact = !client.contactName.empty() ? client.contactName : client.email;
-        rows.push_back(QVariantMap{
-            {QStringLiteral("id"), qs(client.id)},
-            {QStringLiteral("company"), qs(client.company)},
-            {QStringLiteral("nip"), orDash(client.nip)},
-            {QStringLiteral("city"), orDash(client.city)},
-            {QStringLiteral("contact"), orDash(contact)},
-            {QStringLiteral("quotes"), m_quoteCount ? m_quoteCount(client.id) : 0},
-            {QStringLiteral("added"), qs(formatDate(client.createdAt))},
-        });
+        m_listed.push_back({searchKeyOf(client),
+                            {
+                                {QStringLiteral("id"), qs(client.id)},
+                                {QStringLiteral("company"), qs(client.company)},
+                                {QStringLiteral("nip"), orDash(client.nip)},
+                                {QStringLiteral("city"), orDash(client.city)},
+                                {QStringLiteral("contact"), orDash(contact)},
+                                {QStringLiteral("quotes"), m_quoteCount ? m_quoteCount(client.id) : 0},
+                                {QStringLiteral("added"), qs(formatDate(client.createdAt))},
+                            }});
     }
-    m_rows = rows;
+    m_rows.setRows(shownRows());
     emit rowsChanged();
+}
+
+QList<QVariantMap> ClientsModel::shownRows() const
+{
+    const std::string query = lowerPolish(m_query.trimmed().toStdString());
+    QList<QVariantMap> rows;
+    for (const Listed& listed : m_listed) {
+        if (query.empty() || listed.searchKey.find(query) != std::string::npos)
+            rows.push_back(listed.row);
+    }
+    return rows;
 }
 
 QString ClientsModel::countLine() const

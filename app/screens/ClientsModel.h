@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordListModel.h"
 #include "ScreenModel.h"
 #include "wycenix/domain/Client.h"
 #include "wycenix/domain/Identifiers.h"
@@ -11,6 +12,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace wycenix {
 
@@ -29,8 +32,8 @@ class ClientsModel : public wycenix::ScreenModel {
     QML_ELEMENT
     QML_UNCREATABLE("ClientsModel is created by the application context")
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    // One map per shown client: id, company, nip, city, contact, quotes, added.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // One row per shown client, roles: id, company, nip, city, contact, quotes, added.
+    Q_PROPERTY(RecordListModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString countLine READ countLine NOTIFY rowsChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY draftChanged)
     // The copy being edited, by the record's keys (company, nip, contactName, ...).
@@ -48,7 +51,7 @@ public:
 
     QString query() const { return m_query; }
     void setQuery(const QString& query);
-    QVariantList rows() const { return m_rows; }
+    RecordListModel* rows() { return &m_rows; }
     QString countLine() const;
     bool editing() const { return m_draft.has_value(); }
     QVariantMap draft() const;
@@ -63,7 +66,7 @@ public:
     Q_INVOKABLE void close();
     // Asks first; the client's offers keep their client id.
     Q_INVOKABLE void remove(const QString& id);
-    // Recounts the rows' offers (after the offers were loaded anew).
+    // Makes every row and search key anew (the clients changed, or the offers they are counted in).
     void rebuildRows();
 
 signals:
@@ -76,8 +79,16 @@ private:
     PlatformBridge& m_bridge;
     std::function<int(const std::string&)> m_quoteCount;
     Sources m_sources;
+    // One client in stored order with what the search looks through.
+    struct Listed {
+        std::string searchKey;
+        QVariantMap row;
+    };
+    QList<QVariantMap> shownRows() const;
+
     QString m_query;
-    QVariantList m_rows;
+    std::vector<Listed> m_listed;
+    RecordListModel m_rows;
     std::optional<Client> m_draft;
 };
 

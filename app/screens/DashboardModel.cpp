@@ -14,6 +14,14 @@ namespace wycenix {
 namespace {
 
 constexpr std::size_t kAttentionShown = 10;
+constexpr std::size_t kRecentShown = 8;
+constexpr std::size_t kAwaitingShown = 6;
+
+const QStringList kRowFields{
+    QStringLiteral("id"),          QStringLiteral("number"),     QStringLiteral("title"),
+    QStringLiteral("client"),      QStringLiteral("value"),      QStringLiteral("status"),
+    QStringLiteral("statusLabel"), QStringLiteral("validUntil"), QStringLiteral("urgent"),
+    QStringLiteral("overdue"),     QStringLiteral("warn")};
 
 QString qs(const std::string& text)
 {
@@ -43,10 +51,10 @@ QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::i
     };
 }
 
-QVariantList rowsOf(const std::vector<Offer>& offers, const std::vector<Client>& clients, std::int64_t nowMs,
-                    std::size_t limit)
+QList<QVariantMap> rowsOf(const std::vector<Offer>& offers, const std::vector<Client>& clients,
+                          std::int64_t nowMs, std::size_t limit)
 {
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (std::size_t i = 0; i < offers.size() && i < limit; ++i)
         rows.push_back(rowOf(offers[i], clients, nowMs));
     return rows;
@@ -70,7 +78,8 @@ QString polishLongDate(std::int64_t nowMs)
 }
 
 DashboardModel::DashboardModel(std::function<std::int64_t()> nowMs, QObject* parent)
-    : ScreenModel(parent), m_nowMs(std::move(nowMs))
+    : ScreenModel(parent), m_nowMs(std::move(nowMs)), m_attention(kRowFields), m_recent(kRowFields),
+      m_awaiting(kRowFields)
 {
     setOffers({}, {});
 }
@@ -78,6 +87,14 @@ DashboardModel::DashboardModel(std::function<std::int64_t()> nowMs, QObject* par
 bool DashboardModel::dayHasTurned() const
 {
     return polishLongDate(m_nowMs()) != m_today;
+}
+
+void DashboardModel::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit changed();
 }
 
 void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients)
@@ -103,9 +120,9 @@ void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vect
     std::vector<Offer> attention = board.overdue;
     attention.insert(attention.end(), board.expiring.begin(), board.expiring.end());
     m_attentionTitle = QStringLiteral("Wymaga uwagi (%1)").arg(attention.size());
-    m_attention = rowsOf(attention, clients, now, kAttentionShown);
-    m_recent = rowsOf(board.recent, clients, now, board.recent.size());
-    m_awaiting = rowsOf(board.awaitingDecision, clients, now, board.awaitingDecision.size());
+    m_attention.setRows(rowsOf(attention, clients, now, kAttentionShown));
+    m_recent.setRows(rowsOf(board.recent, clients, now, kRecentShown));
+    m_awaiting.setRows(rowsOf(board.awaitingDecision, clients, now, kAwaitingShown));
     emit changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordListModel.h"
 #include "ScreenModel.h"
 #include "wycenix/domain/Client.h"
 #include "wycenix/domain/Offer.h"
@@ -18,7 +19,8 @@ namespace wycenix {
 // Today in Polish long form with the weekday: "poniedziałek, 15 grudnia 2025".
 QString polishLongDate(std::int64_t nowMs);
 
-// The dashboard's figures and lists, recomputed whenever the offers are given anew. Rows are maps:
+// The dashboard's figures and lists, recomputed whenever the offers are given anew. The lists hold
+// what is shown (10 needing attention, the 8 recent, 6 awaiting a decision); their rows' roles:
 // id, number, title, client, value (formatted), status, statusLabel, validUntil (formatted),
 // urgent (3 days left or fewer, overdue included), overdue, warn (not overdue, 3 days or fewer).
 // The base is named in full so that the QML type registration finds it.
@@ -28,12 +30,14 @@ class DashboardModel : public wycenix::ScreenModel {
     QML_UNCREATABLE("DashboardModel is created by the application context")
     Q_PROPERTY(QString today READ today NOTIFY changed)
     Q_PROPERTY(bool hasOffers READ hasOffers NOTIFY changed)
+    // The offers are still being read: the screen says so instead of "Brak ofert".
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // Three maps: label, tip, value (formatted), sub ("N oferta"/"N ofert"), won.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
     Q_PROPERTY(QString attentionTitle READ attentionTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList attention READ attention NOTIFY changed) // the first 10
-    Q_PROPERTY(QVariantList recent READ recent NOTIFY changed)
-    Q_PROPERTY(QVariantList awaiting READ awaiting NOTIFY changed)
+    Q_PROPERTY(RecordListModel* attention READ attention CONSTANT)
+    Q_PROPERTY(RecordListModel* recent READ recent CONSTANT)
+    Q_PROPERTY(RecordListModel* awaiting READ awaiting CONSTANT)
 
 public:
     explicit DashboardModel(std::function<std::int64_t()> nowMs, QObject* parent = nullptr);
@@ -46,11 +50,13 @@ public:
     // and expiring offers are counted from today, so a dashboard left open overnight recounts.
     bool dayHasTurned() const;
     bool hasOffers() const { return m_hasOffers; }
+    bool loading() const { return m_loading; }
+    void setLoading(bool loading);
     QVariantList tiles() const { return m_tiles; }
     QString attentionTitle() const { return m_attentionTitle; }
-    QVariantList attention() const { return m_attention; }
-    QVariantList recent() const { return m_recent; }
-    QVariantList awaiting() const { return m_awaiting; }
+    RecordListModel* attention() { return &m_attention; }
+    RecordListModel* recent() { return &m_recent; }
+    RecordListModel* awaiting() { return &m_awaiting; }
 
 signals:
     void changed();
@@ -59,11 +65,12 @@ private:
     std::function<std::int64_t()> m_nowMs;
     QString m_today;
     bool m_hasOffers = false;
+    bool m_loading = false;
     QVariantList m_tiles;
     QString m_attentionTitle;
-    QVariantList m_attention;
-    QVariantList m_recent;
-    QVariantList m_awaiting;
+    RecordListModel m_attention;
+    RecordListModel m_recent;
+    RecordListModel m_awaiting;
 };
 
 } // namespace wycenix

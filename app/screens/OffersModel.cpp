@@ -9,6 +9,7 @@
 #include "wycenix/domain/MoneyFormat.h"
 #include "wycenix/domain/OfferListing.h"
 #include "wycenix/domain/OfferTotals.h"
+#include "wycenix/domain/PolishText.h"
 
 #include <QDateTime>
 
@@ -28,6 +29,12 @@ QString orDash(const std::string& text)
 {
     return text.empty() ? QStringLiteral("—") : qs(text);
 }
+
+const QStringList kRowFields{
+    QStringLiteral("id"),          QStringLiteral("number"),  QStringLiteral("title"),
+    QStringLiteral("client"),      QStringLiteral("value"),   QStringLiteral("status"),
+    QStringLiteral("statusLabel"), QStringLiteral("created"), QStringLiteral("validUntil"),
+    QStringLiteral("preparedBy"),  QStringLiteral("damaged")};
 
 QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, bool damaged)
 {
@@ -68,12 +75,18 @@ std::optional<std::string> utcMidnightOf(const QString& day)
 
 OffersModel::OffersModel(OfferStore& offers, SettingsStore& settings, PlatformBridge& bridge, Router& router,
                          QObject* parent)
-    : ScreenModel(parent), m_offers(offers), m_bridge(bridge), m_router(router)
+    : ScreenModel(parent), m_offers(offers), m_bridge(bridge), m_router(router), m_rows(kRowFields)
 {
-    follow(&m_offers, &OfferStore::offersChanged, &OffersModel::rebuildRows);
+    follow(&m_offers, &OfferStore::offersChanged, &OffersModel::rebuildList);
+    follow(&m_offers, &OfferStore::loadingChanged, &OffersModel::loadingChanged);
     // Client names shown in the rows live in the settings.
-    follow(&settings, &SettingsStore::settingsChanged, &OffersModel::rebuildRows);
-    rebuildRows();
+    follow(&settings, &SettingsStore::settingsChanged, &OffersModel::rebuildList);
+    rebuildList();
+}
+
+bool OffersModel::loading() const
+{
+    return m_offers.loading();
 }
 
 void OffersModel::setFilter(const QString& filter)
@@ -82,7 +95,7 @@ void OffersModel::setFilter(const QString& filter)
         return;
     m_filter = filter;
     emit filterChanged();
-    rebuildRows();
+    m_rows.resetRows(shownRows());
 }
 
 void OffersModel::setQuery(const QString& query)
@@ -90,8 +103,9 @@ void OffersModel::setQuery(const QString& query)
     if (query == m_query)
         return;
     m_query = query;
+    m_loweredQuery = lowerPolish(query.toStdString());
     emit queryChanged();
-    rebuildRows();
+    m_rows.resetRows(shownRows());
 }
 
 QVariantList OffersModel::filters() const
@@ -114,17 +128,32 @@ QVariantList OffersModel::clientChoices() const
     return wycenix::clientChoices(m_offers.clients());
 }
 
-void OffersModel::rebuildRows()
+void OffersModel::rebuildList()
 {
     const std::vector<Offer>& offers = m_offers.offers();
     const std::vector<Client>& clients = m_offers.clients();
-    QVariantList rows;
-    for (const Offer& offer : listedOffers(offers, clients, m_filter.toStdString(), m_query.toStdString()))
-        rows.push_back(rowOf(offer, clients, m_offers.documentDamaged(offer.id)));
-    m_rows = rows;
+    m_listed.clear();
+    m_listed.reserve(offers.size());
+    for (const std::size_t i : listingOrder(offers)) {
+        const Offer& offer = offers[i];
+        m_listed.push_back({offer.status, offerSearchKey(offer, clients),
+                            rowOf(offer, clients, m_offers.documentDamaged(offer.id))});
+    }
+    m_rows.setRows(shownRows());
     m_countLine = QString::number(offers.size()) + QStringLiteral(" ofert · pipeline ") +
                   qs(formatMoney(pipelineValue(offers)));
-    emit rowsChanged();
+    emit listChanged();
+}
+
+QList<QVariantMap> OffersModel::shownRows() const
+{
+    const std::string status = m_filter.toStdString();
+    QList<QVariantMap> rows;
+    for (const Listed& listed : m_listed) {
+        if (listingKeeps(listed.status, listed.searchKey, status, m_loweredQuery))
+            rows.push_back(listed.row);
+    }
+    return rows;
 }
 
 void OffersModel::open(const QString& id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordListModel.h"
 #include "ScreenModel.h"
 
 #include <QObject>
@@ -7,6 +8,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <string>
+#include <vector>
 
 namespace wycenix {
 
@@ -16,8 +19,10 @@ class Router;
 class SettingsStore;
 
 // The offer list: the status filter, the search, the rows and the pipeline line, and the row
-// actions (open, duplicate, delete). Rows are recomputed whenever the offers or the clients
-// change. A failed duplication or deletion is shown in a message box with the command's text.
+// actions (open, duplicate, delete). Each offer's row and search key are made once whenever the
+// offers or the clients change (the rows then announce only what changed); the filter and the
+// search only pick among them and show a new list. A failed duplication or deletion is shown in
+// a message box with the command's text.
 // The base is named in full so that the QML type registration finds it.
 class OffersModel : public wycenix::ScreenModel {
     Q_OBJECT
@@ -28,15 +33,18 @@ class OffersModel : public wycenix::ScreenModel {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     // The filter buttons: maps value, label.
     Q_PROPERTY(QVariantList filters READ filters CONSTANT)
-    // One map per listed offer: id, number, title, client, value, status, statusLabel, created,
-    // validUntil, preparedBy, damaged (its document is damaged: the row is the fallback draft).
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // One row per listed offer, roles: id, number, title, client, value, status, statusLabel,
+    // created, validUntil, preparedBy, damaged (its document is damaged: the row is the fallback
+    // draft).
+    Q_PROPERTY(RecordListModel* rows READ rows CONSTANT)
+    // The offers are still being read: the list shows that instead of "Brak ofert".
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // "12 ofert · pipeline 1 234,00 zł"
-    Q_PROPERTY(QString countLine READ countLine NOTIFY rowsChanged)
+    Q_PROPERTY(QString countLine READ countLine NOTIFY listChanged)
     // Names the damaged offer documents with their paths; "" when there are none.
-    Q_PROPERTY(QString damagedNotice READ damagedNotice NOTIFY rowsChanged)
+    Q_PROPERTY(QString damagedNotice READ damagedNotice NOTIFY listChanged)
     // The pickers' entries: maps id ("" for none), company.
-    Q_PROPERTY(QVariantList clientChoices READ clientChoices NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList clientChoices READ clientChoices NOTIFY listChanged)
 
 public:
     OffersModel(OfferStore& offers, SettingsStore& settings, PlatformBridge& bridge, Router& router,
@@ -47,7 +55,8 @@ public:
     QString query() const { return m_query; }
     void setQuery(const QString& query);
     QVariantList filters() const;
-    QVariantList rows() const { return m_rows; }
+    RecordListModel* rows() { return &m_rows; }
+    bool loading() const;
     QString countLine() const { return m_countLine; }
     QString damagedNotice() const;
     QVariantList clientChoices() const;
@@ -67,17 +76,30 @@ public:
 signals:
     void filterChanged();
     void queryChanged();
-    void rowsChanged();
+    void listChanged();
+    void loadingChanged();
 
 private:
-    void rebuildRows();
+    // One offer in list order with what the filter and the search look at.
+    struct Listed {
+        std::string status;
+        std::string searchKey;
+        QVariantMap row;
+    };
+
+    // The offers or the clients changed: every row and search key made anew.
+    void rebuildList();
+    // The rows the filter and the search keep.
+    QList<QVariantMap> shownRows() const;
 
     OfferStore& m_offers;
     PlatformBridge& m_bridge;
     Router& m_router;
     QString m_filter;
     QString m_query;
-    QVariantList m_rows;
+    std::string m_loweredQuery;
+    std::vector<Listed> m_listed;
+    RecordListModel m_rows;
     QString m_countLine;
 };
 

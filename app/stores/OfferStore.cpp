@@ -82,36 +82,86 @@ std::string OfferStore::activeUserName() const
     return m_settings.activeUserName();
 }
 
+OfferStore::ReadOffers OfferStore::read(const PlatformBridge& bridge, const std::string& ws,
+                                        const OfferContext& ctx)
+{
+    ReadOffers read{ws, {}, {}, {}};
+    auto entries = bridge.listOffers(ws);
+    if (!entries) {
+        read.error = entries.error();
+        return read;
+    }
+    read.offers.reserve(entries.value().size());
+    for (Json& entry : entries.value()) {
+        const std::string folder = textOrNothing(entry, "folder").value_or("");
+        // Each document's text goes as soon as it is parsed: the list holds the records only.
+        std::optional<std::string> text = textOrNothing(entry, "json");
+        entry.erase("json");
+        read.offers.push_back(parseOffer(folder, text, textsOf(entry, "pdfs"), ctx));
+        if (text && documentDefect(*text))
+            read.damagedDocuments[read.offers.back().id] =
+                (std::filesystem::path(ws) / folder / kOfferDocument).string();
+    }
+    std::stable_sort(read.offers.begin(), read.offers.end(),
+                     [](const Offer& a, const Offer& b) { return a.createdAt > b.createdAt; });
+    return read;
+}
+
+Result<void> OfferStore::take(ReadOffers read)
+{
+    m_damagedDocuments = std::move(read.damagedDocuments);
+    m_listedWorkspace = read.workspace;
+    if (read.error) {
+        publish({});
+        return Error{*read.error};
+    }
+    publish(std::move(read.offers));
+    markLoaded();
+    return {};
+}
+
+void OfferStore::forgetWorkspace()
+{
+    m_damagedDocuments.clear();
+    m_listedWorkspace.reset();
+    publish({});
+}
+
 Result<void> OfferStore::load()
 {
+    m_reading.drop();
     const auto ws = workspace();
-    m_damagedDocuments.clear();
     // A list left from another workspace must never be shown or written into this one.
     if (!ws) {
-        publish({});
+        forgetWorkspace();
         markLoaded();
         return {};
     }
-    auto entries = m_bridge.listOffers(*ws);
-    if (!entries) {
-        publish({});
-        return Error{entries.error()};
+    return take(read(m_bridge, *ws, context()));
+}
+
+void OfferStore::loadInBackground(std::function<void(Result<void>)> done)
+{
+    const auto ws = workspace();
+    if (ws != m_listedWorkspace) {
+        m_reading.drop();
+        forgetWorkspace();
     }
-    const OfferContext ctx = context();
-    std::vector<Offer> offers;
-    for (const Json& entry : entries.value()) {
-        const std::string folder = textOrNothing(entry, "folder").value_or("");
-        const std::optional<std::string> text = textOrNothing(entry, "json");
-        offers.push_back(parseOffer(folder, text, textsOf(entry, "pdfs"), ctx));
-        if (text && documentDefect(*text))
-            m_damagedDocuments[offers.back().id] =
-                (std::filesystem::path(*ws) / folder / kOfferDocument).string();
+    if (!ws) {
+        markLoaded();
+        if (done)
+            done({});
+        return;
     }
-    std::stable_sort(offers.begin(), offers.end(),
-                     [](const Offer& a, const Offer& b) { return a.createdAt > b.createdAt; });
-    publish(std::move(offers));
-    markLoaded();
-    return {};
+    m_reading.start([bridge = &m_bridge, ws = *ws, ctx = context()] { return read(*bridge, ws, ctx); },
+                    [this, done = std::move(done)](ReadOffers found) {
+                        // Answered for a workspace no longer chosen: the read for the new one follows.
+                        if (found.workspace != workspace())
+                            return;
+                        const Result<void> taken = take(std::move(found));
+                        if (done)
+                            done(taken);
+                    });
 }
 
 QString OfferStore::damagedDocumentNotice(const std::optional<std::string>& offerId) const
@@ -168,6 +218,7 @@ Result<void> OfferStore::write(const std::string& ws, const Offer& offer) const
 
 Result<Offer> OfferStore::createOffer(const NewOfferInput& input)
 {
+    m_reading.settle();
     const auto ws = workspace();
     if (!ws)
         return Error{kNoWorkspace};
@@ -187,6 +238,7 @@ Result<Offer> OfferStore::createOffer(const NewOfferInput& input)
 
 Result<Offer> OfferStore::saveOffer(const Offer& offer)
 {
+    m_reading.settle();
     const auto ws = workspace();
     if (!ws)
         return Error{kNoWorkspace};
@@ -201,6 +253,7 @@ Result<Offer> OfferStore::saveOffer(const Offer& offer)
 
 Result<void> OfferStore::deleteOffer(const std::string& id)
 {
+    m_reading.settle();
     const auto offer = offerById(id);
     if (!offer)
         return {};
@@ -216,6 +269,7 @@ Result<void> OfferStore::deleteOffer(const std::string& id)
 Result<std::optional<Offer>> OfferStore::duplicateOffer(const std::string& id,
                                                         const DuplicateOptions& options)
 {
+    m_reading.settle();
     const auto source = offerById(id);
     if (!source)
         return std::optional<Offer>();
@@ -243,6 +297,7 @@ Result<std::optional<Offer>> OfferStore::duplicateOffer(const std::string& id,
 
 Result<std::optional<Offer>> OfferStore::refreshOfferComponents(const std::string& id)
 {
+    m_reading.settle();
     const auto offer = offerById(id);
     if (!offer)
         return std::optional<Offer>();

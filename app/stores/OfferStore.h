@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stores/BackgroundLoad.h"
 #include "wycenix/core/Result.h"
 #include "wycenix/domain/Client.h"
 #include "wycenix/domain/Identifiers.h"
@@ -10,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,18 +27,26 @@ class SettingsStore;
 class OfferStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:
     OfferStore(PlatformBridge& bridge, SettingsStore& settings, Sources sources = Sources::system(),
                QObject* parent = nullptr);
 
     const std::vector<Offer>& offers() const { return m_offers; }
     bool loaded() const { return m_loaded; }
+    // A read started by `loadInBackground` has not been answered yet.
+    bool loading() const { return m_reading.running(); }
     bool hasWorkspace() const;
     const std::vector<Client>& clients() const;
 
     // Reads every offer folder: stored documents (or the fallback record), old documents
     // migrated, components reconciled with the drawings; newest first. Nothing is written.
+    // A read still running in the background is dropped.
     Result<void> load();
+    // The same read on a worker thread; the list is published on this thread when it is read and
+    // `done` is told how it went. A list of another workspace is cleared at once. Operations that
+    // work on the list (creating, numbering, saving, deleting) wait for the read first.
+    void loadInBackground(std::function<void(Result<void>)> done = {});
 
     // An offer listed as the fallback record because its `oferta.json` is damaged (see
     // DamagedDocument.h): it stays so until the offer's first successful write, before which the
@@ -67,8 +77,22 @@ public:
 signals:
     void offersChanged();
     void loadedChanged();
+    void loadingChanged();
 
 private:
+    // What one read of the workspace found.
+    struct ReadOffers {
+        std::string workspace;
+        std::vector<Offer> offers;
+        std::map<std::string, std::string> damagedDocuments;
+        std::optional<std::string> error;
+    };
+    static ReadOffers read(const PlatformBridge& bridge, const std::string& workspace,
+                           const OfferContext& ctx);
+    // Publishes what a read found (an empty list after a failure).
+    Result<void> take(ReadOffers read);
+    void forgetWorkspace();
+
     OfferContext context() const;
     std::optional<std::string> workspace() const;
     Result<std::string> claimNumber(const std::string& workspace) const;
@@ -84,7 +108,10 @@ private:
     std::vector<Offer> m_offers;
     // Offer id → full path of its damaged `oferta.json`, as found by the last load.
     std::map<std::string, std::string> m_damagedDocuments;
+    // The workspace the list was read from.
+    std::optional<std::string> m_listedWorkspace;
     bool m_loaded = false;
+    BackgroundLoad<ReadOffers> m_reading{*this, [this] { emit loadingChanged(); }};
 };
 
 } // namespace wycenix

@@ -34,34 +34,80 @@ std::optional<std::string> ProductionStore::workspace() const
     return path && !path->empty() ? path : std::nullopt;
 }
 
-Result<void> ProductionStore::load()
+ProductionStore::ReadOrders ProductionStore::read(const PlatformBridge& bridge, const std::string& ws)
 {
-    const auto ws = workspace();
-    // A list left from another workspace must never be shown or written into this one.
-    if (!ws) {
-        publish({});
-        markLoaded();
-        return {};
-    }
-    auto entries = m_bridge.listProductionOrders(*ws);
+    ReadOrders read{ws, {}, {}};
+    auto entries = bridge.listProductionOrders(ws);
     if (!entries) {
-        publish({});
-        return Error{entries.error()};
+        read.error = entries.error();
+        return read;
     }
-    std::vector<ProductionOrder> orders;
     for (const Json& entry : entries.value()) {
         const auto text = entry.find("json");
         if (text == entry.end() || !text->is_string())
             continue;
         if (auto order = parseProductionOrder(text->get<std::string>()))
-            orders.push_back(std::move(*order));
+            read.orders.push_back(std::move(*order));
     }
-    std::stable_sort(orders.begin(), orders.end(), [](const ProductionOrder& a, const ProductionOrder& b) {
-        return a.createdAt > b.createdAt;
-    });
-    publish(std::move(orders));
+    std::stable_sort(
+        read.orders.begin(), read.orders.end(),
+        [](const ProductionOrder& a, const ProductionOrder& b) { return a.createdAt > b.createdAt; });
+    return read;
+}
+
+Result<void> ProductionStore::take(ReadOrders read)
+{
+    m_listedWorkspace = read.workspace;
+    if (read.error) {
+        publish({});
+        return Error{*read.error};
+    }
+    publish(std::move(read.orders));
     markLoaded();
     return {};
+}
+
+void ProductionStore::forgetWorkspace()
+{
+    m_listedWorkspace.reset();
+    publish({});
+}
+
+Result<void> ProductionStore::load()
+{
+    m_reading.drop();
+    const auto ws = workspace();
+    // A list left from another workspace must never be shown or written into this one.
+    if (!ws) {
+        forgetWorkspace();
+        markLoaded();
+        return {};
+    }
+    return take(read(m_bridge, *ws));
+}
+
+void ProductionStore::loadInBackground(std::function<void(Result<void>)> done)
+{
+    const auto ws = workspace();
+    if (ws != m_listedWorkspace) {
+        m_reading.drop();
+        forgetWorkspace();
+    }
+    if (!ws) {
+        markLoaded();
+        if (done)
+            done({});
+        return;
+    }
+    m_reading.start([bridge = &m_bridge, ws = *ws] { return read(*bridge, ws); },
+                    [this, done = std::move(done)](ReadOrders found) {
+                        // Answered for a workspace no longer chosen: the read for the new one follows.
+                        if (found.workspace != workspace())
+                            return;
+                        const Result<void> taken = take(std::move(found));
+                        if (done)
+                            done(taken);
+                    });
 }
 
 std::optional<ProductionOrder> ProductionStore::orderById(const std::string& id) const
@@ -78,6 +124,7 @@ std::string ProductionStore::nextProductionNumber() const
 
 Result<ProductionOrder> ProductionStore::createFromOffer(const Offer& offer)
 {
+    m_reading.settle();
     const auto ws = workspace();
     if (!ws)
         return Error{kNoWorkspace};
@@ -106,6 +153,7 @@ Result<ProductionOrder> ProductionStore::createFromOffer(const Offer& offer)
 Result<void> ProductionStore::setComponentStatus(const std::string& orderId, const std::string& lineId,
                                                  const std::string& status)
 {
+    m_reading.settle();
     const auto it = std::find_if(m_orders.begin(), m_orders.end(),
                                  [&orderId](const ProductionOrder& o) { return o.id == orderId; });
     if (it == m_orders.end())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stores/BackgroundLoad.h"
 #include "wycenix/core/Result.h"
 #include "wycenix/domain/Identifiers.h"
 #include "wycenix/domain/Offer.h"
@@ -7,6 +8,7 @@
 #include "wycenix/domain/ProductionOrder.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,15 +23,23 @@ class SettingsStore;
 class ProductionStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:
     ProductionStore(PlatformBridge& bridge, SettingsStore& settings, Sources sources = Sources::system(),
                     QObject* parent = nullptr);
 
     const std::vector<ProductionOrder>& orders() const { return m_orders; }
     bool loaded() const { return m_loaded; }
+    // A read started by `loadInBackground` has not been answered yet.
+    bool loading() const { return m_reading.running(); }
 
     // Reads every order folder, newest first; a missing or damaged `zlecenie.json` is skipped.
+    // A read still running in the background is dropped.
     Result<void> load();
+    // The same read on a worker thread, published on this thread when read; `done` is told how
+    // it went. Orders of another workspace are cleared at once; creating an order or changing a
+    // line waits for the read first.
+    void loadInBackground(std::function<void(Result<void>)> done = {});
 
     std::optional<ProductionOrder> orderById(const std::string& id) const;
     std::string nextProductionNumber() const;
@@ -44,8 +54,19 @@ public:
 signals:
     void ordersChanged();
     void loadedChanged();
+    void loadingChanged();
 
 private:
+    // What one read of the workspace found.
+    struct ReadOrders {
+        std::string workspace;
+        std::vector<ProductionOrder> orders;
+        std::optional<std::string> error;
+    };
+    static ReadOrders read(const PlatformBridge& bridge, const std::string& workspace);
+    Result<void> take(ReadOrders read);
+    void forgetWorkspace();
+
     std::optional<std::string> workspace() const;
     Result<void> write(const std::string& workspace, const ProductionOrder& order) const;
     void publish(std::vector<ProductionOrder> orders);
@@ -55,7 +76,9 @@ private:
     SettingsStore& m_settings;
     Sources m_sources;
     std::vector<ProductionOrder> m_orders;
+    std::optional<std::string> m_listedWorkspace; // the workspace the list was read from
     bool m_loaded = false;
+    BackgroundLoad<ReadOrders> m_reading{*this, [this] { emit loadingChanged(); }};
 };
 
 } // namespace wycenix

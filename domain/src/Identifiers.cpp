@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <random>
 
 namespace wycenix {
@@ -42,13 +43,21 @@ std::string base36Fraction(double fraction, int maxDigits)
 
 Sources Sources::system()
 {
-    auto engine = std::make_shared<std::mt19937_64>(std::random_device{}());
+    // Shared by the copies of these sources, which stores hand to their reading threads.
+    struct Engine {
+        std::mutex mutex;
+        std::mt19937_64 numbers{std::random_device{}()};
+    };
+    auto engine = std::make_shared<Engine>();
     return Sources{
         [] {
             using namespace std::chrono;
             return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
         },
-        [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); },
+        [engine] {
+            const std::lock_guard lock(engine->mutex);
+            return std::uniform_real_distribution<double>(0.0, 1.0)(engine->numbers);
+        },
     };
 }
 

@@ -4,6 +4,7 @@
 #include "wycenix/domain/PolishText.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace wycenix {
 
@@ -16,26 +17,40 @@ std::string clientNameOf(const Offer& offer, const std::vector<Client>& clients,
     return found == clients.end() ? missing : found->company;
 }
 
+std::string offerSearchKey(const Offer& offer, const std::vector<Client>& clients)
+{
+    // A line break never reaches a one-line search field, so no match spans two texts.
+    return lowerPolish(offer.number + '\n' + offer.title + '\n' + clientNameOf(offer, clients, "—") + '\n' +
+                       offerStatusLabel(offer.status) + '\n' + offer.preparedBy);
+}
+
+std::vector<std::size_t> listingOrder(const std::vector<Offer>& offers)
+{
+    std::vector<std::size_t> order(offers.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&offers](std::size_t a, std::size_t b) {
+        return comparePolish(offers[a].number, offers[b].number) > 0;
+    });
+    return order;
+}
+
+bool listingKeeps(const std::string& offerStatus, const std::string& searchKey, const std::string& status,
+                  const std::string& loweredSearch)
+{
+    if (!status.empty() && offerStatus != status)
+        return false;
+    return loweredSearch.empty() || searchKey.find(loweredSearch) != std::string::npos;
+}
+
 std::vector<Offer> listedOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients,
                                 const std::string& status, const std::string& search)
 {
     const std::string query = lowerPolish(search);
     std::vector<Offer> listed;
-    for (const Offer& offer : offers) {
-        if (!status.empty() && offer.status != status)
-            continue;
-        if (!query.empty()) {
-            const std::string shown[] = {offer.number, offer.title, clientNameOf(offer, clients, "—"),
-                                         offerStatusLabel(offer.status), offer.preparedBy};
-            if (std::none_of(std::begin(shown), std::end(shown), [&](const std::string& text) {
-                    return lowerPolish(text).find(query) != std::string::npos;
-                }))
-                continue;
-        }
-        listed.push_back(offer);
+    for (const std::size_t i : listingOrder(offers)) {
+        if (listingKeeps(offers[i].status, offerSearchKey(offers[i], clients), status, query))
+            listed.push_back(offers[i]);
     }
-    std::stable_sort(listed.begin(), listed.end(),
-                     [](const Offer& a, const Offer& b) { return comparePolish(a.number, b.number) > 0; });
     return listed;
 }
 

@@ -43,8 +43,8 @@ protected:
     QStringList shownCompanies() const
     {
         QStringList companies;
-        for (const QVariant& row : model->rows())
-            companies << row.toMap().value("company").toString();
+        for (const QVariantMap& row : model->rows()->rows())
+            companies << row.value("company").toString();
         return companies;
     }
 
@@ -108,10 +108,10 @@ TEST_F(ClientsModelTest, SearchLooksAtNameTaxNumberCityContactAndEmail)
     model->setQuery("123-45");
     EXPECT_EQ(shownCompanies(), QStringList{"Hydro-Tech"});
     model->setQuery("nikt");
-    EXPECT_TRUE(model->rows().isEmpty());
+    EXPECT_TRUE(model->rows()->rows().isEmpty());
     model->setQuery("");
     EXPECT_EQ(shownCompanies(), (QStringList{"Metalex", "Hydro-Tech"}));
-    const QVariantMap metalex = model->rows()[0].toMap();
+    const QVariantMap metalex = model->rows()->rows()[0];
     EXPECT_EQ(metalex.value("nip"), "—");
     EXPECT_EQ(metalex.value("contact"), "—");
 }
@@ -135,7 +135,7 @@ TEST_F(ClientsModelTest, DeletionAsksWithTheNumberOfOffersAndKeepsClientOnNo)
     EXPECT_TRUE(services.shown[0].text.contains("przypisany do 2 ofert"));
     model->remove(id);
     EXPECT_TRUE(settings->clients().empty());
-    EXPECT_TRUE(model->rows().isEmpty());
+    EXPECT_TRUE(model->rows()->rows().isEmpty());
 }
 
 } // namespace

@@ -33,19 +33,19 @@ TEST(DashboardModel, ListsTheFirstTenOfTheOffersNeedingAttention)
     model.setOffers(offers, {});
     EXPECT_TRUE(model.hasOffers());
     EXPECT_EQ(model.attentionTitle(), "Wymaga uwagi (12)");
-    ASSERT_EQ(model.attention().size(), 10);
-    const QVariantMap first = model.attention().front().toMap();
+    ASSERT_EQ(model.attention()->count(), 10);
+    const QVariantMap first = model.attention()->rows().front();
     EXPECT_TRUE(first.value("overdue").toBool());
     EXPECT_EQ(first.value("client"), "Bez klienta");
     EXPECT_EQ(first.value("validUntil"), "01.12.2025");
 
     // Tomorrow's expiry is amber in the attention card and urgent in the awaiting table.
     model.setOffers({offers[9], offers[10]}, {});
-    const QVariantMap tomorrow = model.attention().front().toMap();
+    const QVariantMap tomorrow = model.attention()->rows().front();
     EXPECT_TRUE(tomorrow.value("warn").toBool());
     EXPECT_FALSE(tomorrow.value("overdue").toBool());
-    EXPECT_FALSE(model.attention()[1].toMap().value("warn").toBool());
-    EXPECT_TRUE(model.awaiting().front().toMap().value("urgent").toBool());
+    EXPECT_FALSE(model.attention()->rows()[1].value("warn").toBool());
+    EXPECT_TRUE(model.awaiting()->rows().front().value("urgent").toBool());
     EXPECT_EQ(model.tiles()[1].toMap().value("sub"), "2 ofert");
     EXPECT_EQ(model.tiles()[0].toMap().value("sub"), "0 ofert");
     model.setOffers({offers[9]}, {});
@@ -64,8 +64,8 @@ TEST(DashboardModel, RecountsOnceTheDayHasTurned)
     Offer offer = overdueOffer(1);
     offer.validUntil = "2025-12-15T20:00:00.000Z"; // expires tonight, overdue tomorrow
     model.setOffers({offer}, {});
-    ASSERT_EQ(model.attention().size(), 1);
-    EXPECT_FALSE(model.attention().front().toMap().value("overdue").toBool());
+    ASSERT_EQ(model.attention()->count(), 1);
+    EXPECT_FALSE(model.attention()->rows().front().value("overdue").toBool());
 
     now += 60'000;
     EXPECT_FALSE(model.dayHasTurned());
@@ -74,8 +74,8 @@ TEST(DashboardModel, RecountsOnceTheDayHasTurned)
     model.setOffers({offer}, {});
     EXPECT_FALSE(model.dayHasTurned());
     EXPECT_EQ(model.today(), "wtorek, 16 grudnia 2025");
-    ASSERT_EQ(model.attention().size(), 1);
-    EXPECT_TRUE(model.attention().front().toMap().value("overdue").toBool());
+    ASSERT_EQ(model.attention()->count(), 1);
+    EXPECT_TRUE(model.attention()->rows().front().value("overdue").toBool());
 }
 
 } // namespace

@@ -526,8 +526,8 @@ TEST_F(OfferDetailTest, ADamagedDocumentIsShownAsSuchAndKeptBeforeTheFirstEdit)
     EXPECT_EQ(fallback.title, "OF-2025-0003");
 
     OffersModel list(*offers, *settings, *bridge, router);
-    ASSERT_EQ(list.rows().size(), 1);
-    EXPECT_TRUE(list.rows()[0].toMap().value("damaged").toBool());
+    ASSERT_EQ(list.rows()->count(), 1);
+    EXPECT_TRUE(list.rows()->rows()[0].value("damaged").toBool());
     EXPECT_EQ(list.damagedNotice(),
               "Dokument oferty jest uszkodzony: " + document +
                   ". Wyświetlono pustą wersję roboczą; przed pierwszym zapisem uszkodzony plik zostanie "
@@ -548,7 +548,7 @@ TEST_F(OfferDetailTest, ADamagedDocumentIsShownAsSuchAndKeptBeforeTheFirstEdit)
     EXPECT_EQ(written["id"], fallback.id);
     EXPECT_TRUE(model->offer().value("damagedNotice").toString().isEmpty());
     EXPECT_TRUE(list.damagedNotice().isEmpty());
-    EXPECT_FALSE(list.rows()[0].toMap().value("damaged").toBool());
+    EXPECT_FALSE(list.rows()->rows()[0].value("damaged").toBool());
 
     // Later writes replace a usable document: no further copy.
     model->saveNotes("Druga notatka");

@@ -52,8 +52,8 @@ protected:
     QStringList shownNumbers() const
     {
         QStringList numbers;
-        for (const QVariant& row : model->rows())
-            numbers << row.toMap().value("number").toString();
+        for (const QVariantMap& row : model->rows()->rows())
+            numbers << row.value("number").toString();
         return numbers;
     }
 
@@ -71,7 +71,7 @@ TEST_F(OffersModelTest, SearchFindsStatusLabelsAndOffersOfDeletedClientsThroughT
     ASSERT_TRUE(store->load());
 
     EXPECT_EQ(shownNumbers(), (QStringList{"OF-2025-0012", "OF-2025-0011", "OF-2025-0010", "OF-2024-0099"}));
-    const QVariantMap first = model->rows().front().toMap();
+    const QVariantMap first = model->rows()->rows().front();
     EXPECT_EQ(first.value("client"), "—");
     EXPECT_EQ(first.value("statusLabel"), "Wysłana");
     EXPECT_EQ(first.value("preparedBy"), "—");
@@ -84,13 +84,13 @@ TEST_F(OffersModelTest, SearchFindsStatusLabelsAndOffersOfDeletedClientsThroughT
     model->setFilter(kOfferDraft);
     EXPECT_EQ(shownNumbers(), QStringList{"OF-2025-0011"});
     model->setQuery("nic takiego");
-    EXPECT_TRUE(model->rows().isEmpty());
+    EXPECT_TRUE(model->rows()->rows().isEmpty());
 
     // A client renamed in the settings shows at once.
     model->setFilter({});
     model->setQuery("hydro");
     settings->update([](AppSettings& s) { s.clients.front().company = "Hydraulika"; });
-    EXPECT_TRUE(model->rows().isEmpty());
+    EXPECT_TRUE(model->rows()->rows().isEmpty());
 }
 
 TEST_F(OffersModelTest, PipelineCountsDraftsAndSentOffersAtTheirUndiscountedListValue)
@@ -109,7 +109,7 @@ TEST_F(OffersModelTest, PipelineCountsDraftsAndSentOffersAtTheirUndiscountedList
 
     const double pipeline = 1000 + 2000 + 150;
     EXPECT_EQ(model->countLine(), QString::fromStdString("4 ofert · pipeline " + formatMoney(pipeline)));
-    EXPECT_EQ(model->rows()[2].toMap().value("value"), QString::fromStdString(formatMoney(2150)));
+    EXPECT_EQ(model->rows()->rows()[2].value("value"), QString::fromStdString(formatMoney(2150)));
 }
 
 TEST_F(OffersModelTest, DeletingAsksWithTheNumberAndTitleAndRemovesTheFolder)
@@ -127,7 +127,7 @@ TEST_F(OffersModelTest, DeletingAsksWithTheNumberAndTitleAndRemovesTheFolder)
 
     model->remove("id-OF-2025-0001");
     EXPECT_FALSE(QDir(workspaceFile("OF-2025-0001")).exists());
-    EXPECT_TRUE(model->rows().isEmpty());
+    EXPECT_TRUE(model->rows()->rows().isEmpty());
 }
 
 TEST_F(OffersModelTest, AnOfferWithADamagedDocumentIsNotDeleted)
@@ -146,7 +146,7 @@ TEST_F(OffersModelTest, AnOfferWithADamagedDocumentIsNotDeleted)
               "oferta.json, więc nie został usunięty. Sprawdź dokument i usuń folder ręcznie.");
     EXPECT_EQ(readFile(workspaceFile("OF-2025-0002/oferta.json")), "{\"number\": \"OF-2025-0002\",}");
     EXPECT_EQ(shownNumbers(), QStringList{"OF-2025-0002"});
-    EXPECT_TRUE(model->rows()[0].toMap().value("damaged").toBool());
+    EXPECT_TRUE(model->rows()->rows()[0].value("damaged").toBool());
 }
 
 TEST_F(OffersModelTest, DuplicateKeepsTheSourceValidityForAnEmptyDateAndDropsTheClientForNone)

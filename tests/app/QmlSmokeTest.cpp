@@ -55,6 +55,8 @@ protected:
         if (m_engine.rootObjects().isEmpty())
             return nullptr;
         m_context->start();
+        // The frame shows at once; the stores are read on workers.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_context->started(); }));
         return qobject_cast<QQuickWindow*>(m_engine.rootObjects().first());
     }
 
@@ -206,7 +208,7 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     expectCleanFrame(*window, "offers");
     auto* offers = window->findChild<QObject*>(QStringLiteral("offersScreen"));
     ASSERT_NE(offers, nullptr);
-    EXPECT_EQ(offers->property("vm").value<OffersModel*>()->rows().size(), 2);
+    EXPECT_EQ(offers->property("vm").value<OffersModel*>()->rows()->count(), 2);
     offers->setProperty("createDialogOpen", true);
     expectCleanFrame(*window, "create dialog");
     auto* dialog = offers->findChild<QObject*>(QStringLiteral("createOfferDialog"));
@@ -245,10 +247,10 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     auto* clients = window->findChild<QObject*>(QStringLiteral("clientsScreen"));
     ASSERT_NE(clients, nullptr);
     auto* model = clients->property("vm").value<ClientsModel*>();
-    ASSERT_EQ(model->rows().size(), 2);
-    EXPECT_EQ(model->rows()[0].toMap().value("quotes"), 1);
+    ASSERT_EQ(model->rows()->count(), 2);
+    EXPECT_EQ(model->rows()->rows()[0].value("quotes"), 1);
     EXPECT_TRUE(m_context->offers().deleteOffer("O1"));
-    EXPECT_EQ(model->rows()[0].toMap().value("quotes"), 0);
+    EXPECT_EQ(model->rows()->rows()[0].value("quotes"), 0);
     model->edit(QStringLiteral("k1"));
     expectCleanFrame(*window, "client dialog");
     model->close();
@@ -353,7 +355,7 @@ TEST_F(QmlSmoke, DashboardShowsOffersNeedingAttentionAndTheAnnouncements)
     auto* dashboard = window->findChild<QObject*>(QStringLiteral("dashboardScreen"));
     ASSERT_NE(dashboard, nullptr);
     auto* model = dashboard->property("vm").value<DashboardModel*>();
-    ASSERT_EQ(model->recent().size(), 2);
+    ASSERT_EQ(model->recent()->count(), 2);
     EXPECT_EQ(itemsNamed(window->contentItem(), QStringLiteral("announcement-")).size(), 3);
 
     // An offer made while the dashboard is open shows at once; tomorrow's expiry joins the
@@ -362,7 +364,7 @@ TEST_F(QmlSmoke, DashboardShowsOffersNeedingAttentionAndTheAnnouncements)
         QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs).toStdString();
     ASSERT_TRUE(m_context->offers().createOffer({.title = "Tuleja", .validUntil = tomorrow}));
     expectCleanFrame(*window, "dashboard with a new offer");
-    EXPECT_EQ(model->recent().size(), 3);
+    EXPECT_EQ(model->recent()->count(), 3);
     EXPECT_EQ(model->attentionTitle(), QStringLiteral("Wymaga uwagi (2)"));
 
     // A link in the text goes to the system's browser, never into the window.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace wycenix {
@@ -19,7 +20,16 @@ protected:
         auto context = std::make_unique<AppContext>(std::move(core), m_platform,
                                                     AppContext::Options{workspace, {}, false});
         context->start();
+        // The stores read on workers; the window would show meanwhile.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return context->started(); }));
         return context;
+    }
+
+    // A workspace chosen anew is read in the background.
+    static void waitForStores(AppContext& context)
+    {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !context.offers().loading() && !context.production().loading(); }));
     }
 
     // A workspace folder holding one offer whose document carries `title`.
@@ -107,8 +117,36 @@ TEST_F(StartUpTest, ChoosingAnotherWorkspaceShowsOnlyItsOffersAndACancelKeepsThe
 
     m_platform.folderAnswers.enqueue(second);
     context->chooseWorkspace();
+    waitForStores(*context);
     ASSERT_EQ(context->offers().offers().size(), 1u);
     EXPECT_EQ(context->offers().offers().front().title, "Kołnierz");
+}
+
+TEST_F(StartUpTest, AReadAnsweredForAWorkspaceLeftMeanwhileIsNeverShown)
+{
+    const QString first = workspaceWithOffer(QStringLiteral("pierwszy"), QStringLiteral("Tuleja"));
+    const QString second = workspaceWithOffer(QStringLiteral("drugi"), QStringLiteral("Kołnierz"));
+    for (const QString& workspace : {first, second})
+        finishOnboarding(*start(workspace));
+
+    CoreContext core;
+    core.userDataDir = (m_root.path() + QStringLiteral("/uzytkownik")).toStdString();
+    AppContext context(std::move(core), m_platform, AppContext::Options{first, {}, false});
+    QStringList titlesShown;
+    QObject::connect(&context.offers(), &OfferStore::offersChanged, [&] {
+        for (const Offer& offer : context.offers().offers())
+            titlesShown << QString::fromStdString(offer.title);
+    });
+    context.start();
+    ASSERT_TRUE(context.offers().loading());
+    // Another workspace is chosen before the first one's offers have been answered.
+    m_platform.folderAnswers.enqueue(second);
+    context.chooseWorkspace();
+    waitForStores(context);
+    ASSERT_TRUE(context.started());
+    ASSERT_EQ(context.offers().offers().size(), 1u);
+    EXPECT_EQ(context.offers().offers().front().title, "Kołnierz");
+    EXPECT_EQ(titlesShown, QStringList{QStringLiteral("Kołnierz")});
 }
 
 TEST_F(StartUpTest, TheDashboardFollowsTheOffersAndTheClientsNames)
@@ -117,20 +155,20 @@ TEST_F(StartUpTest, TheDashboardFollowsTheOffersAndTheClientsNames)
     finishOnboarding(*start(workspace));
     const auto context = start(workspace);
     const std::unique_ptr<DashboardModel> dashboard(context->createDashboardModel(nullptr));
-    ASSERT_EQ(dashboard->recent().size(), 1);
+    ASSERT_EQ(dashboard->recent()->count(), 1);
 
     Client client;
     client.id = "K1";
     client.company = "Precyzja";
     context->offers().saveClient(client);
     ASSERT_TRUE(context->offers().createOffer({.title = "Kołnierz", .clientId = "K1"}));
-    ASSERT_EQ(dashboard->recent().size(), 2);
-    EXPECT_EQ(dashboard->recent().front().toMap().value("title"), QStringLiteral("Kołnierz"));
+    ASSERT_EQ(dashboard->recent()->count(), 2);
+    EXPECT_EQ(dashboard->recent()->rows().front().value("title"), QStringLiteral("Kołnierz"));
     EXPECT_EQ(dashboard->tiles().front().toMap().value("sub"), QStringLiteral("2 ofert"));
 
     client.company = "Precyzja Sp. z o.o.";
     context->offers().saveClient(client);
-    EXPECT_EQ(dashboard->recent().front().toMap().value("client"), QStringLiteral("Precyzja Sp. z o.o."));
+    EXPECT_EQ(dashboard->recent()->rows().front().value("client"), QStringLiteral("Precyzja Sp. z o.o."));
 }
 
 } // namespace
