@@ -7,6 +7,7 @@
 #include "wycenix/domain/MoneyFormat.h"
 #include "wycenix/domain/OfferTotals.h"
 
+#include <QSignalSpy>
 #include <QVariantMap>
 
 namespace wycenix {
@@ -91,6 +92,63 @@ TEST_F(OffersModelTest, SearchFindsStatusLabelsAndOffersOfDeletedClientsThroughT
     model->setQuery("hydro");
     settings->update([](AppSettings& s) { s.clients.front().company = "Hydraulika"; });
     EXPECT_TRUE(model->rows()->rows().isEmpty());
+}
+
+TEST_F(OffersModelTest, ALargeListAnswersAChangedOfferWithOneRowAndANewFilterWithOneReset)
+{
+    // 2,000 small documents, one of them the bearing the search looks for.
+    constexpr int kOffers = 2000;
+    const char* const statuses[] = {kOfferDraft, kOfferSent, kOfferAccepted, kOfferRejected};
+    for (int i = 1; i <= kOffers; ++i) {
+        const QString number = QStringLiteral("OF-2024-%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString title =
+            i == 1234 ? QStringLiteral("Łożysko kulkowe") : QStringLiteral("Wałek %1").arg(i);
+        writeFile(workspaceFile(number + "/oferta.json"),
+                  QStringLiteral(R"({"id": "id-%1", "number": "%1", "title": "%2", "status": "%3",)"
+                                 R"( "createdAt": "2024-01-01T10:00:00.000Z"})")
+                      .arg(number, title, QString::fromLatin1(statuses[i % 4]))
+                      .toUtf8());
+    }
+    ASSERT_TRUE(store->load());
+    RecordListModel& rows = *model->rows();
+    ASSERT_EQ(rows.count(), kOffers);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+
+    Offer renamed = *store->offerById("id-OF-2024-2000");
+    renamed.title = "Wałek pośredni";
+    ASSERT_TRUE(store->saveOffer(renamed));
+    ASSERT_EQ(changed.size(), 1);
+    const int row = rows.indexOf("id-OF-2024-2000");
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), row);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), row);
+    EXPECT_EQ(rows.rows()[row].value("title"), "Wałek pośredni");
+
+    // A new offer is one row more at the top, a deleted one a row less; nothing else moves.
+    const Result<Offer> created = store->createOffer({.title = "Tuleja"});
+    ASSERT_TRUE(created);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(rows.idAt(0), QString::fromStdString(created.value().id));
+    ASSERT_TRUE(store->deleteOffer("id-OF-2024-0007"));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(rows.count(), kOffers);
+    EXPECT_EQ(rows.indexOf("id-OF-2024-0007"), -1);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(resets.size(), 0);
+
+    model->setFilter(kOfferSent);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(rows.count(), kOffers / 4);
+    EXPECT_EQ(changed.size(), 1);
+
+    model->setFilter({});
+    for (const char* typed : {"łoż", "ŁOŻ"}) {
+        model->setQuery(QString::fromUtf8(typed));
+        EXPECT_EQ(shownNumbers(), QStringList{"OF-2024-1234"}) << typed;
+    }
 }
 
 TEST_F(OffersModelTest, PipelineCountsDraftsAndSentOffersAtTheirUndiscountedListValue)

@@ -2,6 +2,7 @@
 #include "platform/ScriptedPlatformServices.h"
 #include "screens/ClientsModel.h"
 #include "screens/OnboardingModel.h"
+#include "screens/RecordListModel.h"
 #include "shell/QmlSetup.h"
 
 #include <QCoreApplication>
@@ -258,6 +259,95 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     expectCleanFrame(*window, "no client found");
 }
 
+// A shop's years of offers: small documents, numbered OF-2024-0001 upwards.
+void seedManyOffers(const QString& workspace, int count)
+{
+    QDir().mkpath(workspace);
+    QFile settings(workspace + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"onboardingDone": true})");
+    for (int i = 1; i <= count; ++i) {
+        const QString number = QStringLiteral("OF-2024-%1").arg(i, 4, 10, QLatin1Char('0'));
+        QDir().mkpath(workspace + u'/' + number);
+        QFile document(workspace + u'/' + number + QStringLiteral("/oferta.json"));
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+        document.write(
+            QStringLiteral(R"({"id": "id-%1", "number": "%1", "title": "Wałek %2", "status": "sent",)"
+                           R"( "createdAt": "2024-01-01T10:00:00.000Z"})")
+                .arg(number)
+                .arg(i)
+                .toUtf8());
+    }
+}
+
+TEST_F(QmlSmoke, ALargeOfferListBuildsOnlyTheRowsInViewAndFollowsTheKeyboard)
+{
+    constexpr int kOffers = 3000;
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    seedManyOffers(workspace, kOffers);
+    QQuickWindow* window = open(workspace);
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    window->resize(1024, 680);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    m_context->router()->navigate(QStringLiteral("/offers"));
+    expectCleanFrame(*window, "offers");
+    auto* table = window->findChild<QObject*>(QStringLiteral("offersTable"));
+    ASSERT_NE(table, nullptr);
+    auto* view = table->property("view").value<QQuickItem*>();
+    ASSERT_NE(view, nullptr);
+    auto* rows = view->property("model").value<RecordListModel*>();
+    ASSERT_EQ(rows->count(), kOffers);
+
+    // About eight rows fit: a screenful of delegates (with the view's cache), not thousands.
+    const auto rowsBuilt = [&] {
+        return itemsNamed(window->contentItem(), QStringLiteral("duplicate-")).size();
+    };
+    EXPECT_GT(rowsBuilt(), 5);
+    EXPECT_LT(rowsBuilt(), 30);
+
+    // The keyboard walks the list; the rows built stay a screenful wherever it goes.
+    view->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_End);
+    EXPECT_EQ(view->property("currentIndex").toInt(), kOffers - 1);
+    EXPECT_LT(rowsBuilt(), 30);
+    QTest::keyClick(window, Qt::Key_PageUp);
+    const int page = view->property("pageRows").toInt();
+    EXPECT_GT(page, 3);
+    EXPECT_EQ(view->property("currentIndex").toInt(), kOffers - 1 - page);
+    QTest::keyClick(window, Qt::Key_Home);
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Down);
+    ASSERT_EQ(view->property("currentIndex").toInt(), 2);
+    const QString chosen = rows->idAt(2);
+    EXPECT_EQ(chosen, QStringLiteral("id-OF-2024-2998"));
+
+    // A new offer arrives at the top: the view and the current row stay with their records.
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, 1500), Q_ARG(int, 1 /* Beginning */));
+    QCoreApplication::processEvents();
+    const auto topRecord = [&] {
+        int top = -1;
+        QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, top), Q_ARG(qreal, 10),
+                                  Q_ARG(qreal, view->property("contentY").toReal() + 10));
+        return rows->idAt(top);
+    };
+    const QString shownAtTop = topRecord();
+    ASSERT_FALSE(shownAtTop.isEmpty());
+    ASSERT_TRUE(m_context->offers().createOffer({.title = "Tuleja"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topRecord(), shownAtTop);
+    EXPECT_EQ(rows->idAt(view->property("currentIndex").toInt()), chosen);
+
+    // A search makes a new list; the current row is found again by its record.
+    auto* offers = window->findChild<QObject*>(QStringLiteral("offersScreen"));
+    offers->property("vm").value<OffersModel*>()->setQuery(QStringLiteral("wałek 299"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows->idAt(view->property("currentIndex").toInt()), chosen);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(m_context->router()->path(), QStringLiteral("/offers/") + chosen);
+    expectCleanFrame(*window, "offer opened from the keyboard");
+}
+
 TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
 {
     const QString workspace = m_root.path() + QStringLiteral("/wyceny");
@@ -438,7 +528,9 @@ std::string draftWithDrawing(AppContext& context, const QString& workspace, cons
 QStringList drawingsOf(AppContext& context, const std::string& offerId)
 {
     QStringList names;
-    for (const OfferComponent& component : context.offers().offerById(offerId)->components) {
+    // Held here: a range over a member of the returned temporary would outlive it.
+    const std::optional<Offer> offer = context.offers().offerById(offerId);
+    for (const OfferComponent& component : offer->components) {
         names << QString::fromStdString(component.pdf);
         if (component.stepFile)
             names << QString::fromStdString(*component.stepFile);
