@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wycenix/core/Result.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
@@ -8,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace wycenix {
 
@@ -49,6 +52,56 @@ public:
         });
         if (!wasRunning)
             m_runningChanged();
+    }
+
+    // What a store gives `load` and `loadInBackground`: its list's workspace and how to read,
+    // publish (`take`, an error for a failed read) and clear it.
+    struct Store {
+        std::function<std::optional<std::string>()> chosenWorkspace;
+        std::optional<std::string> listedWorkspace;
+        std::function<Loaded(const std::string&)> read; // safe to run on a worker
+        std::function<Result<void>(Loaded)> take;
+        std::function<void()> forget;     // empties the list: no workspace's
+        std::function<void()> markLoaded; // the list is what the workspace holds
+    };
+
+    // Reads the chosen workspace now; a read still running is dropped.
+    static Result<void> loadNow(BackgroundLoad& reading, const Store& store)
+    {
+        reading.drop();
+        const std::optional<std::string> workspace = store.chosenWorkspace();
+        // A list left from another workspace must never be shown or written into this one.
+        if (!workspace) {
+            store.forget();
+            store.markLoaded();
+            return {};
+        }
+        return store.take(store.read(*workspace));
+    }
+
+    // The same read on a worker. A list of another workspace is cleared at once; a read answered
+    // for a workspace no longer chosen is thrown away (the read for the new one follows).
+    void loadInBackground(Store store, std::function<void(Result<void>)> done)
+    {
+        const std::optional<std::string> workspace = store.chosenWorkspace();
+        if (workspace != store.listedWorkspace) {
+            drop();
+            store.forget();
+        }
+        if (!workspace) {
+            store.markLoaded();
+            if (done)
+                done({});
+            return;
+        }
+        start([read = store.read, path = *workspace] { return read(path); },
+              [store, path = *workspace, done = std::move(done)](Loaded loaded) {
+                  if (store.chosenWorkspace() != path)
+                      return;
+                  const Result<void> taken = store.take(std::move(loaded));
+                  if (done)
+                      done(taken);
+              });
     }
 
     // Waits for the running read, if any, and applies its result now.

@@ -127,41 +127,24 @@ void OfferStore::forgetWorkspace()
     publish({});
 }
 
+BackgroundLoad<OfferStore::ReadOffers>::Store OfferStore::asLoaded()
+{
+    return {[this] { return workspace(); },
+            m_listedWorkspace,
+            [bridge = &m_bridge, ctx = context()](const std::string& ws) { return read(*bridge, ws, ctx); },
+            [this](ReadOffers found) { return take(std::move(found)); },
+            [this] { forgetWorkspace(); },
+            [this] { markLoaded(); }};
+}
+
 Result<void> OfferStore::load()
 {
-    m_reading.drop();
-    const auto ws = workspace();
-    // A list left from another workspace must never be shown or written into this one.
-    if (!ws) {
-        forgetWorkspace();
-        markLoaded();
-        return {};
-    }
-    return take(read(m_bridge, *ws, context()));
+    return BackgroundLoad<ReadOffers>::loadNow(m_reading, asLoaded());
 }
 
 void OfferStore::loadInBackground(std::function<void(Result<void>)> done)
 {
-    const auto ws = workspace();
-    if (ws != m_listedWorkspace) {
-        m_reading.drop();
-        forgetWorkspace();
-    }
-    if (!ws) {
-        markLoaded();
-        if (done)
-            done({});
-        return;
-    }
-    m_reading.start([bridge = &m_bridge, ws = *ws, ctx = context()] { return read(*bridge, ws, ctx); },
-                    [this, done = std::move(done)](ReadOffers found) {
-                        // Answered for a workspace no longer chosen: the read for the new one follows.
-                        if (found.workspace != workspace())
-                            return;
-                        const Result<void> taken = take(std::move(found));
-                        if (done)
-                            done(taken);
-                    });
+    m_reading.loadInBackground(asLoaded(), std::move(done));
 }
 
 QString OfferStore::damagedDocumentNotice(const std::optional<std::string>& offerId) const

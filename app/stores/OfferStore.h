@@ -92,6 +92,8 @@ private:
     // Publishes what a read found (an empty list after a failure).
     Result<void> take(ReadOffers read);
     void forgetWorkspace();
+    // How `load` and `loadInBackground` read, publish and clear this store's list.
+    BackgroundLoad<ReadOffers>::Store asLoaded();
 
     OfferContext context() const;
     std::optional<std::string> workspace() const;

@@ -73,41 +73,24 @@ void ProductionStore::forgetWorkspace()
     publish({});
 }
 
+BackgroundLoad<ProductionStore::ReadOrders>::Store ProductionStore::asLoaded()
+{
+    return {[this] { return workspace(); },
+            m_listedWorkspace,
+            [bridge = &m_bridge](const std::string& ws) { return read(*bridge, ws); },
+            [this](ReadOrders found) { return take(std::move(found)); },
+            [this] { forgetWorkspace(); },
+            [this] { markLoaded(); }};
+}
+
 Result<void> ProductionStore::load()
 {
-    m_reading.drop();
-    const auto ws = workspace();
-    // A list left from another workspace must never be shown or written into this one.
-    if (!ws) {
-        forgetWorkspace();
-        markLoaded();
-        return {};
-    }
-    return take(read(m_bridge, *ws));
+    return BackgroundLoad<ReadOrders>::loadNow(m_reading, asLoaded());
 }
 
 void ProductionStore::loadInBackground(std::function<void(Result<void>)> done)
 {
-    const auto ws = workspace();
-    if (ws != m_listedWorkspace) {
-        m_reading.drop();
-        forgetWorkspace();
-    }
-    if (!ws) {
-        markLoaded();
-        if (done)
-            done({});
-        return;
-    }
-    m_reading.start([bridge = &m_bridge, ws = *ws] { return read(*bridge, ws); },
-                    [this, done = std::move(done)](ReadOrders found) {
-                        // Answered for a workspace no longer chosen: the read for the new one follows.
-                        if (found.workspace != workspace())
-                            return;
-                        const Result<void> taken = take(std::move(found));
-                        if (done)
-                            done(taken);
-                    });
+    m_reading.loadInBackground(asLoaded(), std::move(done));
 }
 
 std::optional<ProductionOrder> ProductionStore::orderById(const std::string& id) const

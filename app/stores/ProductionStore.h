@@ -66,6 +66,8 @@ private:
     static ReadOrders read(const PlatformBridge& bridge, const std::string& workspace);
     Result<void> take(ReadOrders read);
     void forgetWorkspace();
+    // How `load` and `loadInBackground` read, publish and clear this store's list.
+    BackgroundLoad<ReadOrders>::Store asLoaded();
 
     std::optional<std::string> workspace() const;
     Result<void> write(const std::string& workspace, const ProductionOrder& order) const;

@@ -61,6 +61,20 @@ protected:
         return qobject_cast<QQuickWindow*>(m_engine.rootObjects().first());
     }
 
+    // The offer list in the smallest window, shown and active, as the user has it.
+    QQuickWindow* openOffersInSmallWindow(const QString& workspace)
+    {
+        QQuickWindow* window = open(workspace);
+        if (window == nullptr)
+            return nullptr;
+        window->resize(1024, 680);
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        m_context->router()->navigate(QStringLiteral("/offers"));
+        expectCleanFrame(*window, "offers");
+        return window;
+    }
+
     void expectCleanFrame(QQuickWindow& window, const std::string& what)
     {
         QCoreApplication::processEvents();
@@ -285,13 +299,8 @@ TEST_F(QmlSmoke, ALargeOfferListBuildsOnlyTheRowsInViewAndFollowsTheKeyboard)
     constexpr int kOffers = 3000;
     const QString workspace = m_root.path() + QStringLiteral("/wyceny");
     seedManyOffers(workspace, kOffers);
-    QQuickWindow* window = open(workspace);
+    QQuickWindow* window = openOffersInSmallWindow(workspace);
     ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
-    window->resize(1024, 680);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    m_context->router()->navigate(QStringLiteral("/offers"));
-    expectCleanFrame(*window, "offers");
     auto* table = window->findChild<QObject*>(QStringLiteral("offersTable"));
     ASSERT_NE(table, nullptr);
     auto* view = table->property("view").value<QQuickItem*>();
@@ -352,13 +361,8 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
 {
     const QString workspace = m_root.path() + QStringLiteral("/wyceny");
     seedOffersAndClients(workspace);
-    QQuickWindow* window = open(workspace);
+    QQuickWindow* window = openOffersInSmallWindow(workspace);
     ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
-    window->resize(1024, 680);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    m_context->router()->navigate(QStringLiteral("/offers"));
-    expectCleanFrame(*window, "offers");
 
     // The row's "Duplikuj" of OF-2025-0001 opens the dialog filled from it.
     const QList<QQuickItem*> rowButtons = itemsNamed(window->contentItem(), QStringLiteral("duplicate-O1"));
