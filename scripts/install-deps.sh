@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config git clang-format
+    cmake ninja-build g++ ccache pkg-config git clang-format
     qt6-base-dev qt6-declarative-dev qt6-quick3d-dev qt6-pdf-dev qt6-shadertools-dev qt6-svg-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-dialogs qml6-module-qtquick-window qml6-module-qtquick-templates
