@@ -103,7 +103,7 @@ Result<void> OfferStore::load()
         const std::string folder = textOrNothing(entry, "folder").value_or("");
         const std::optional<std::string> text = textOrNothing(entry, "json");
         offers.push_back(parseOffer(folder, text, textsOf(entry, "pdfs"), ctx));
-        if (text && documentDefect(*text))
+        if (entry.contains("damaged"))
             m_damagedDocuments[offers.back().id] =
                 (std::filesystem::path(*ws) / folder / kOfferDocument).string();
     }

@@ -73,7 +73,7 @@ TEST_F(DamagedDocumentTest, CopyKeepsTheBytesBesideTheDocumentAndNeverReplacesAn
     writeFile(workspace / "settings.json.damaged-x", "pierwszy");
     writeFile(workspace / "settings.json.damaged-x-2", "drugi");
     writeFile(workspace / "settings.json", "trzeci");
-    const auto kept = keepDamagedCopy(workspace / "settings.json", "x");
+    const auto kept = keepDamagedCopy(workspace, "settings.json", "x");
     ASSERT_TRUE(kept) << kept.error();
     EXPECT_EQ(kept.value(), "settings.json.damaged-x-3");
     EXPECT_EQ(readFile(workspace / "settings.json"), "trzeci");
@@ -81,7 +81,7 @@ TEST_F(DamagedDocumentTest, CopyKeepsTheBytesBesideTheDocumentAndNeverReplacesAn
     EXPECT_EQ(readFile(workspace / "settings.json.damaged-x-2"), "drugi");
     EXPECT_EQ(readFile(workspace / "settings.json.damaged-x-3"), "trzeci");
 
-    const auto missing = keepDamagedCopy(workspace / "brak.json", "x");
+    const auto missing = keepDamagedCopy(workspace, "brak.json", "x");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("(os error 2)"), std::string::npos) << missing.error();
 }
