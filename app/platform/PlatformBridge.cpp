@@ -1,9 +1,9 @@
 #include "platform/PlatformBridge.h"
 
-#include "wycenix/core/JsonText.h"
 #include "wycenix/core/CoreCommands.h"
 #include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/ExclusiveFolder.h"
+#include "wycenix/core/JsonText.h"
 #include "wycenix/domain/DocumentText.h"
 
 #include <QJsonArray>

@@ -81,7 +81,8 @@ public:
     void sync() const;
 
 private:
-    ConfinedFolder(FileDescriptor fd, std::filesystem::path path) : m_fd(std::move(fd)), m_path(std::move(path))
+    ConfinedFolder(FileDescriptor fd, std::filesystem::path path)
+        : m_fd(std::move(fd)), m_path(std::move(path))
     {}
 
     FileDescriptor m_fd;

@@ -42,8 +42,8 @@ bool keptAlready(const ConfinedFolder& folder, const std::string& document, std:
     return false;
 }
 
-Result<std::string> keepCopyOf(const ConfinedFolder& folder, const std::string& document, std::string_view bytes,
-                               const std::string& stamp)
+Result<std::string> keepCopyOf(const ConfinedFolder& folder, const std::string& document,
+                               std::string_view bytes, const std::string& stamp)
 {
     const std::string base = keptCopyName(document, stamp);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {

@@ -129,7 +129,8 @@ Result<void> copyDrawing(const ConfinedFolder& source, const std::string& name, 
     auto from = source.openFile(name, limits::kDrawingBytes);
     if (!from)
         return Error{from.error()};
-    return target.replaceFile(name, [&](const FileDescriptor& file) { return copyContent(from.value(), file); });
+    return target.replaceFile(name,
+                              [&](const FileDescriptor& file) { return copyContent(from.value(), file); });
 }
 
 Result<std::vector<std::string>> listDrawings(const std::string& workspace, const std::string& folder)

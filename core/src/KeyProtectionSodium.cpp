@@ -47,9 +47,9 @@ public:
         const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
         const std::size_t cipherSize = sealed.size() - crypto_secretbox_NONCEBYTES;
         std::string plain(cipherSize - crypto_secretbox_MACBYTES, '\0');
-        const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                                      nonce + crypto_secretbox_NONCEBYTES, cipherSize, nonce,
-                                                      reinterpret_cast<const unsigned char*>(secret.value()->data()));
+        const int opened = crypto_secretbox_open_easy(
+            reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES, cipherSize,
+            nonce, reinterpret_cast<const unsigned char*>(secret.value()->data()));
         sodium_memzero(secret.value()->data(), secret.value()->size());
         if (opened != 0)
             return std::optional<std::string>();

@@ -17,8 +17,7 @@ bool isTaken(const Result<FileDescriptor>& created)
 
 } // namespace
 
-Result<std::string> storeNewFile(const ConfinedFolder& folder, const std::string& name,
-                                 std::int64_t nowMs,
+Result<std::string> storeNewFile(const ConfinedFolder& folder, const std::string& name, std::int64_t nowMs,
                                  const std::function<Result<void>(const FileDescriptor&)>& fill)
 {
     std::string storedName = name;

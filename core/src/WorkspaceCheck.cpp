@@ -52,8 +52,8 @@ public:
             const std::string& bytes = *stored.value().bytes;
             return {DocumentState::Usable, bytes.empty() ? Json(nullptr) : parseJsonText(bytes).value()};
         }
-        DamagedDocumentFinding damaged{prefix + documentName,
-                                       stored ? *stored.value().defect : stored.error(), {}};
+        DamagedDocumentFinding damaged{
+            prefix + documentName, stored ? *stored.value().defect : stored.error(), {}};
         for (const std::string& copy : keptCopiesOf(folder, documentName))
             damaged.keptCopies.push_back(prefix + copy);
         m_findings.damaged.push_back(std::move(damaged));

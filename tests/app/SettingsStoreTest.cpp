@@ -4,11 +4,11 @@
 #include "wycenix/domain/DefaultCatalogs.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QSignalSpy>
-#include <QTest>
 
 using namespace wycenix;
 
@@ -321,7 +321,8 @@ TEST_F(SettingsStoreTest, SettingsBeyondTheLimitsAreDamaged)
                        "{\"a\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
          }},
         {"a pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
-        {"a link to /dev/zero", [](const std::string& at) { ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0); }},
+        {"a link to /dev/zero",
+         [](const std::string& at) { ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0); }},
         {"40 MB of valid JSON",
          [](const std::string& at) {
              writeFile(QString::fromStdString(at), "{\"notes\": \"" + QByteArray(40 << 20, 'x') + "\"}");
@@ -335,7 +336,8 @@ TEST_F(SettingsStoreTest, SettingsBeyondTheLimitsAreDamaged)
         const auto store = startedOn(workspace());
         ASSERT_TRUE(store->ready());
         EXPECT_TRUE(store->documentDamaged());
-        EXPECT_TRUE(store->notice().contains(workspaceFile("settings.json"))) << store->notice().toStdString();
+        EXPECT_TRUE(store->notice().contains(workspaceFile("settings.json")))
+            << store->notice().toStdString();
         EXPECT_EQ(QDir(QString::fromStdString(workspace()))
                       .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"settings.json"});

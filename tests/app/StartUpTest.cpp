@@ -1,7 +1,6 @@
+#include "../core/TestHttpServer.h"
 #include "AppContext.h"
 #include "platform/ScriptedPlatformServices.h"
-
-#include "../core/TestHttpServer.h"
 #include "wycenix/core/Limits.h"
 
 #include <QDir>
@@ -165,9 +164,12 @@ QString pathologicalWorkspace(const QString& root)
     write(workspace + QStringLiteral("/OF-2025-0002/oferta.json"),
           "{\"a\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
     QDir().mkpath(workspace + QStringLiteral("/OF-2025-0003"));
-    EXPECT_EQ(::mkfifo((workspace + QStringLiteral("/OF-2025-0003/oferta.json")).toLocal8Bit().constData(), 0666), 0);
+    EXPECT_EQ(
+        ::mkfifo((workspace + QStringLiteral("/OF-2025-0003/oferta.json")).toLocal8Bit().constData(), 0666),
+        0);
     QDir().mkpath(workspace + QStringLiteral("/OF-2025-0004"));
-    EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), workspace + QStringLiteral("/OF-2025-0004/oferta.json")));
+    EXPECT_TRUE(
+        QFile::link(QStringLiteral("/dev/zero"), workspace + QStringLiteral("/OF-2025-0004/oferta.json")));
     write(workspace + QStringLiteral("/OF-2025-0005/oferta.json"),
           "{\"notes\": \"" + QByteArray(40 << 20, 'x') + "\"}");
     return workspace;

@@ -15,7 +15,8 @@ constexpr std::string_view kRefused = "Niepoprawna ścieżka pliku";
 
 // What a co-worker may plant in the shared workspace.
 enum class Planted { LinkToFile, LinkToFolder, DanglingLink, Pipe };
-constexpr Planted kPlanted[] = {Planted::LinkToFile, Planted::LinkToFolder, Planted::DanglingLink, Planted::Pipe};
+constexpr Planted kPlanted[] = {Planted::LinkToFile, Planted::LinkToFolder, Planted::DanglingLink,
+                                Planted::Pipe};
 
 const char* nameOf(Planted planted)
 {
@@ -114,39 +115,71 @@ TEST_F(ConfinedWorkspaceTest, NoFileCommandReadsWritesOrDeletesThroughALinkOrSpe
         {"save_offer", "OF-X", {{"folder", "OF-X"}, {"contents", document}}, Outcome::Refused},
         {"delete_offer_folder", "OF-X", {{"folder", "OF-X"}}, Outcome::Succeeds, lacksFile("OF-X")},
         {"import_drawing", "OF-X", {{"folder", "OF-X"}, {"sourcePath", picked.string()}}, Outcome::Refused},
-        {"write_drawing", "OF-X", {{"folder", "OF-X"}, {"name", "n.pdf"}, {"base64Data", pdf}}, Outcome::Refused},
+        {"write_drawing",
+         "OF-X",
+         {{"folder", "OF-X"}, {"name", "n.pdf"}, {"base64Data", pdf}},
+         Outcome::Refused},
         {"read_drawing", "OF-X", {{"folder", "OF-X"}, {"name", "a.pdf"}}, Outcome::Refused},
         {"delete_drawing", "OF-X", {{"folder", "OF-X"}, {"name", "b.pdf"}}, Outcome::Refused},
         {"copy_offer_drawings", "OF-X", {{"srcFolder", "OF-X"}, {"dstFolder", "OF-2"}}, Outcome::Refused},
         {"copy_offer_drawings", "OF-X", {{"srcFolder", "OF-1"}, {"dstFolder", "OF-X"}}, Outcome::Refused},
-        {"save_pdf_file", "OF-X", {{"folder", "OF-X"}, {"filename", "n.pdf"}, {"base64Data", pdf}}, Outcome::Refused},
-        {"list_production_orders", "_production/ZP-X", Json::object(), Outcome::Succeeds, lacksFolder("ZP-X")},
-        {"save_production_order", "_production/ZP-X", {{"folder", "ZP-X"}, {"contents", "{}"}}, Outcome::Refused},
-        {"copy_drawings_to_production", "OF-X",
-         {{"offerFolder", "OF-X"}, {"productionFolder", "ZP-1"}, {"names", {"b.pdf"}}}, Outcome::Refused},
-        {"copy_drawings_to_production", "_production/ZP-X",
-         {{"offerFolder", "OF-1"}, {"productionFolder", "ZP-X"}, {"names", {"a.pdf"}}}, Outcome::Refused},
+        {"save_pdf_file",
+         "OF-X",
+         {{"folder", "OF-X"}, {"filename", "n.pdf"}, {"base64Data", pdf}},
+         Outcome::Refused},
+        {"list_production_orders", "_production/ZP-X", Json::object(), Outcome::Succeeds,
+         lacksFolder("ZP-X")},
+        {"save_production_order",
+         "_production/ZP-X",
+         {{"folder", "ZP-X"}, {"contents", "{}"}},
+         Outcome::Refused},
+        {"copy_drawings_to_production",
+         "OF-X",
+         {{"offerFolder", "OF-X"}, {"productionFolder", "ZP-1"}, {"names", {"b.pdf"}}},
+         Outcome::Refused},
+        {"copy_drawings_to_production",
+         "_production/ZP-X",
+         {{"offerFolder", "OF-1"}, {"productionFolder", "ZP-X"}, {"names", {"a.pdf"}}},
+         Outcome::Refused},
         // The planted entry where a file is named, or among the files of a folder.
-        {"list_drawings", "OF-1/x.pdf", {{"folder", "OF-1"}}, Outcome::Succeeds,
+        {"list_drawings",
+         "OF-1/x.pdf",
+         {{"folder", "OF-1"}},
+         Outcome::Succeeds,
          [](const Json& answer, const fs::path&) { EXPECT_EQ(answer, Json({"a.pdf"})); }},
         {"read_drawing", "OF-1/x.pdf", {{"folder", "OF-1"}, {"name", "x.pdf"}}, Outcome::Refused},
-        {"delete_drawing", "OF-1/x.pdf", {{"folder", "OF-1"}, {"name", "x.pdf"}}, Outcome::Succeeds,
-         lacksFile("OF-1/x.pdf")},
-        {"save_pdf_file", "OF-1/x.pdf", {{"folder", "OF-1"}, {"filename", "x.pdf"}, {"base64Data", pdf}},
-         Outcome::Refused},
-        {"write_drawing", "OF-1/x.pdf", {{"folder", "OF-1"}, {"name", "x.pdf"}, {"base64Data", pdf}},
+        {"delete_drawing",
+         "OF-1/x.pdf",
+         {{"folder", "OF-1"}, {"name", "x.pdf"}},
          Outcome::Succeeds,
-         [](const Json& answer, const fs::path&) { EXPECT_EQ(answer, std::to_string(kFixedNowMs) + "_x.pdf"); }},
-        {"copy_offer_drawings", "OF-1/x.pdf", {{"srcFolder", "OF-1"}, {"dstFolder", "OF-2"}}, Outcome::Succeeds,
+         lacksFile("OF-1/x.pdf")},
+        {"save_pdf_file",
+         "OF-1/x.pdf",
+         {{"folder", "OF-1"}, {"filename", "x.pdf"}, {"base64Data", pdf}},
+         Outcome::Refused},
+        {"write_drawing",
+         "OF-1/x.pdf",
+         {{"folder", "OF-1"}, {"name", "x.pdf"}, {"base64Data", pdf}},
+         Outcome::Succeeds,
+         [](const Json& answer, const fs::path&) {
+             EXPECT_EQ(answer, std::to_string(kFixedNowMs) + "_x.pdf");
+         }},
+        {"copy_offer_drawings",
+         "OF-1/x.pdf",
+         {{"srcFolder", "OF-1"}, {"dstFolder", "OF-2"}},
+         Outcome::Succeeds,
          [](const Json&, const fs::path& workspace) {
              EXPECT_EQ(namesIn(workspace / "OF-2"), std::vector<std::string>{"a.pdf"});
          }},
-        {"copy_drawings_to_production", "OF-1/x.pdf",
+        {"copy_drawings_to_production",
+         "OF-1/x.pdf",
          {{"offerFolder", "OF-1"}, {"productionFolder", "ZP-1"}, {"names", {"a.pdf", "x.pdf"}}},
          Outcome::Refused},
         {"delete_offer_folder", "OF-3/x.pdf", {{"folder", "OF-3"}}, Outcome::Succeeds, lacksFile("OF-3")},
         {"save_offer", "OF-1/oferta.json", {{"folder", "OF-1"}, {"contents", document}}, Outcome::Refused},
-        {"save_production_order", "_production/ZP-1/zlecenie.json", {{"folder", "ZP-1"}, {"contents", "{}"}},
+        {"save_production_order",
+         "_production/ZP-1/zlecenie.json",
+         {{"folder", "ZP-1"}, {"contents", "{}"}},
          Outcome::Refused},
         {"read_collection", "settings.json", {{"name", "settings"}}, Outcome::Refused},
         {"write_collection", "settings.json", {{"name", "settings"}, {"contents", "{}"}}, Outcome::Refused},
@@ -163,7 +196,8 @@ TEST_F(ConfinedWorkspaceTest, NoFileCommandReadsWritesOrDeletesThroughALinkOrSpe
     const std::vector<std::string> outsideBefore = snapshot(outside);
     for (const Case& c : cases) {
         for (const Planted planted : kPlanted) {
-            SCOPED_TRACE(c.command + " " + c.arguments.dump() + " with a " + nameOf(planted) + " at " + c.planted);
+            SCOPED_TRACE(c.command + " " + c.arguments.dump() + " with a " + nameOf(planted) + " at " +
+                         c.planted);
             prepare(planted, c.planted);
             Json arguments = c.arguments;
             arguments["workspace"] = workspace.string();

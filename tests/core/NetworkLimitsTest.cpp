@@ -43,7 +43,8 @@ TEST_F(NetworkLimitsTest, AServiceThatNeverAnswersOrDripsEndsWhenTheReplyStalls)
     for (const auto& [endless, ratePrefix] : cases) {
         TestHttpServer service(endless, 5s);
         pointAt(service.url());
-        EXPECT_EQ(rateFailure(), std::string(ratePrefix) + "przekroczono czas oczekiwania na odpowiedź (2 s)");
+        EXPECT_EQ(rateFailure(),
+                  std::string(ratePrefix) + "przekroczono czas oczekiwania na odpowiedź (2 s)");
         EXPECT_EQ(messagesFailure(), "przekroczono czas oczekiwania na odpowiedź (2 s)");
     }
 }
@@ -52,7 +53,8 @@ TEST_F(NetworkLimitsTest, AReplyThatKeepsComingEndsAtTheRequestLimit)
 {
     TestHttpServer service(Endless::Drip, 200ms);
     pointAt(service.url());
-    EXPECT_EQ(rateFailure(), "Nie udało się odczytać odpowiedzi NBP: przekroczono czas oczekiwania na odpowiedź (3 s)");
+    EXPECT_EQ(rateFailure(),
+              "Nie udało się odczytać odpowiedzi NBP: przekroczono czas oczekiwania na odpowiedź (3 s)");
     EXPECT_EQ(messagesFailure(), "przekroczono czas oczekiwania na odpowiedź (3 s)");
 }
 

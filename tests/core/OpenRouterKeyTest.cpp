@@ -4,8 +4,8 @@
 #include "wycenix/core/KeyProtection.h"
 
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

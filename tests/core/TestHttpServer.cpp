@@ -113,7 +113,8 @@ TestHttpServer::TestHttpServer(std::vector<std::string> replies, std::size_t ans
     start(lifetime);
 }
 
-TestHttpServer::TestHttpServer(Endless endless, std::chrono::milliseconds interval, std::chrono::seconds lifetime)
+TestHttpServer::TestHttpServer(Endless endless, std::chrono::milliseconds interval,
+                               std::chrono::seconds lifetime)
     : m_answerTogether(1), m_endless(endless), m_interval(interval)
 {
     start(lifetime);

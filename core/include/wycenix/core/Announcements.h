@@ -1,8 +1,8 @@
 #pragma once
 
+#include "wycenix/core/HttpClient.h"
 #include "wycenix/core/InstallationSettings.h"
 #include "wycenix/core/Json.h"
-#include "wycenix/core/HttpClient.h"
 #include "wycenix/core/Result.h"
 
 namespace wycenix {

@@ -24,7 +24,7 @@ struct DuplicateNumberFinding {
 
 struct WorkspaceFindings {
     std::vector<DamagedDocumentFinding> damaged;
-    std::vector<std::string> temporaryFiles;         // left by writes that never finished
+    std::vector<std::string> temporaryFiles; // left by writes that never finished
     // Links, pipes, sockets and devices in the workspace, its offer folders, "_production" and the
     // order folders: every command refuses or passes over them.
     std::vector<std::string> refusedEntries;
