@@ -3,7 +3,6 @@
 #include "platform/PlatformBridge.h"
 #include "stores/NumberedFolder.h"
 #include "stores/SettingsStore.h"
-#include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/OfferFolders.h"
 #include "wycenix/domain/FileNames.h"
 #include "wycenix/domain/Numbering.h"
