@@ -175,8 +175,7 @@ bool AppContext::commitPendingEdits()
     }
     if (!m_apiKeys.flush()) {
         written = false;
-        m_bridge.alert(QStringLiteral("Nie udało się zapisać klucza usługi AI."),
-                       QStringLiteral("Błąd zapisu"));
+        m_bridge.alert(m_apiKeys.message(), QStringLiteral("Błąd zapisu"));
     }
     return written;
 }

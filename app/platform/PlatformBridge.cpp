@@ -1,9 +1,9 @@
 #include "platform/PlatformBridge.h"
 
-#include "wycenix/core/ConfinedPath.h"
 #include "wycenix/core/CoreCommands.h"
 #include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/ExclusiveFolder.h"
+#include "wycenix/core/JsonText.h"
 #include "wycenix/domain/DocumentText.h"
 
 #include <QJsonArray>
@@ -103,11 +103,7 @@ Result<Json> PlatformBridge::readJson(const std::string& workspace, const std::s
         return Error{text.error()};
     if (!text.value() || text.value()->empty())
         return fallback;
-    try {
-        return Json::parse(*text.value());
-    } catch (const Json::parse_error& e) {
-        return Error{e.what()};
-    }
+    return parseJsonText(*text.value());
 }
 
 Result<void> PlatformBridge::writeJson(const std::string& workspace, const std::string& name,
@@ -121,10 +117,7 @@ Result<std::string> PlatformBridge::keepDamagedCollection(const std::string& wor
                                                           const std::string& name,
                                                           const std::string& stamp) const
 {
-    auto document = confinedName(workspace, name + ".json");
-    if (!document)
-        return Error{document.error()};
-    return keepDamagedCopy(document.value(), stamp);
+    return keepDamagedCopy(workspace, name + ".json", stamp);
 }
 
 Result<Json> PlatformBridge::listOffers(const std::string& workspace) const

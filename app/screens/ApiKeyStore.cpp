@@ -11,10 +11,14 @@ ApiKeyStore::ApiKeyStore(PlatformBridge& bridge, QObject* parent) : QObject(pare
     connect(&m_timer, &QTimer::timeout, this, &ApiKeyStore::saveTyped);
 }
 
-QString ApiKeyStore::read() const
+QString ApiKeyStore::read()
 {
     const Result<Json> config = m_bridge.invoke("get_openrouter_config");
-    if (!config || !config.value().is_object())
+    if (!config) {
+        setMessage(QString::fromStdString(config.error()));
+        return {};
+    }
+    if (!config.value().is_object())
         return {};
     const auto key = config.value().find("api_key");
     return key != config.value().end() && key->is_string() ? QString::fromStdString(key->get<std::string>())
@@ -31,7 +35,11 @@ void ApiKeyStore::edit(const QString& text)
 
 bool ApiKeyStore::store(const QString& text)
 {
-    return m_bridge.invoke("set_openrouter_config", Json{{"apiKey", text.trimmed().toStdString()}}).ok();
+    const Result<Json> stored =
+        m_bridge.invoke("set_openrouter_config", Json{{"apiKey", text.trimmed().toStdString()}});
+    if (!stored)
+        setMessage(QStringLiteral("Nie zapisano klucza API: ") + QString::fromStdString(stored.error()));
+    return stored.ok();
 }
 
 bool ApiKeyStore::flush()
@@ -52,6 +60,12 @@ bool ApiKeyStore::saveTyped()
     m_busy = false;
     emit stateChanged();
     return stored;
+}
+
+void ApiKeyStore::setMessage(QString message)
+{
+    m_message = std::move(message);
+    emit stateChanged();
 }
 
 } // namespace wycenix

@@ -289,7 +289,8 @@ void OnboardingModel::finish()
                                {"defaultMarginPct", m_draft.defaultMarginPct},
                                {"clients", jsonList(clients)},
                                {"onboardingDone", true}});
-    m_deps.apiKeys.store(m_apiKey);
+    if (!m_deps.apiKeys.store(m_apiKey))
+        m_deps.platform.alert(m_deps.apiKeys.message(), QStringLiteral("Błąd zapisu"));
     if (m_deps.loadStores)
         m_deps.loadStores();
     m_deps.router.navigate(QStringLiteral("/dashboard"));

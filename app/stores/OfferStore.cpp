@@ -3,7 +3,6 @@
 #include "platform/PlatformBridge.h"
 #include "stores/NumberedFolder.h"
 #include "stores/SettingsStore.h"
-#include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/OfferFolders.h"
 #include "wycenix/domain/FileNames.h"
 #include "wycenix/domain/Numbering.h"
@@ -98,7 +97,7 @@ OfferStore::ReadOffers OfferStore::read(const PlatformBridge& bridge, const std:
         std::optional<std::string> text = textOrNothing(entry, "json");
         entry.erase("json");
         read.offers.push_back(parseOffer(folder, text, textsOf(entry, "pdfs"), ctx));
-        if (text && documentDefect(*text))
+        if (entry.contains("damaged"))
             read.damagedDocuments[read.offers.back().id] =
                 (std::filesystem::path(ws) / folder / kOfferDocument).string();
     }

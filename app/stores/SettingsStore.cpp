@@ -150,7 +150,7 @@ Result<SettingsStore::Loaded> SettingsStore::load(const std::string& path) const
     if (path.empty())
         return Loaded{defaultSettings(), {}};
     auto text = m_bridge.readCollection(path, kCollection);
-    if (!text && text.error() != kNotUtf8Text)
+    if (!text && !isDamagedDocumentFailure(text.error(), std::string(kCollection) + ".json"))
         return Error{text.error()};
     const std::string stored = text ? text.value().value_or(std::string()) : std::string();
     const std::optional<std::string> defect = text ? documentDefect(stored) : text.error();

@@ -105,14 +105,15 @@ Result<Json> readAnnouncements(std::string_view body)
 
 } // namespace
 
-Result<Json> fetchAnnouncements(const InstallationSettings& installation)
+Result<Json> fetchAnnouncements(const InstallationSettings& installation, const RequestControl& control)
 {
     if (installation.configServiceUrl.empty())
         return Json::array();
     const std::string& key = installation.configServiceKey;
     // The status is not examined: an error reply is not a list and fails below.
     const auto reply = httpGet(installation.configServiceUrl + kMessagesQuery,
-                               {{"apikey", key}, {"Authorization", "Bearer " + key}});
+                               {{"apikey", key}, {"Authorization", "Bearer " + key}}, control,
+                               limits::kAnnouncementsReplyBytes);
     if (!reply)
         return Error{reply.error()};
     if (reply.value().bodyFailure)

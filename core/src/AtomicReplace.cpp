@@ -34,10 +34,15 @@ Result<void> writeDurably(const FileDescriptor& file, std::string_view contents)
 
 } // namespace
 
+std::string temporaryDocumentName(const std::string& name)
+{
+    return name + "." + uniqueSuffix() + ".tmp";
+}
+
 Result<void> replaceFileAtomically(const std::filesystem::path& target, std::string_view contents)
 {
-    std::filesystem::path temporary = target;
-    temporary += "." + uniqueSuffix() + ".tmp";
+    const std::filesystem::path temporary =
+        target.parent_path() / temporaryDocumentName(target.filename().string());
 
     auto file = FileDescriptor::open(temporary, O_WRONLY | O_CREAT | O_EXCL);
     if (!file)

@@ -5,8 +5,15 @@
 namespace wycenix {
 
 CommandTable::CommandTable(CoreContext context, std::size_t workerThreads)
-    : m_context(std::move(context)), m_pool(workerThreads)
+    : m_context(std::move(context)), m_requestControl{m_context.requestTimeouts, &m_stopping},
+      m_pool(workerThreads)
 {}
+
+CommandTable::~CommandTable()
+{
+    // The pool, the last member, joins its workers after this.
+    m_stopping = true;
+}
 
 bool CommandTable::has(std::string_view name) const
 {

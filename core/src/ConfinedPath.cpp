@@ -42,29 +42,22 @@ Error invalidFilePath()
     return Error{std::string(kInvalidFilePath)};
 }
 
-std::filesystem::path joined(std::filesystem::path base, const std::vector<std::string_view>& pieces)
-{
-    for (const std::string_view piece : pieces)
-        base /= std::filesystem::path(std::string(piece));
-    return base;
-}
-
 } // namespace
 
-Result<std::filesystem::path> confinedPath(const std::filesystem::path& base, std::string_view relative)
+Result<std::vector<std::string>> confinedPieces(std::string_view relative)
 {
     const auto pieces = relativePieces(relative);
     if (!pieces)
         return invalidFilePath();
-    return joined(base, *pieces);
+    return std::vector<std::string>(pieces->begin(), pieces->end());
 }
 
-Result<std::filesystem::path> confinedName(const std::filesystem::path& base, std::string_view name)
+Result<std::string> confinedName(std::string_view name)
 {
     const auto pieces = relativePieces(name);
     if (!pieces || pieces->size() != 1 || pieces->front().size() != name.size())
         return invalidFilePath();
-    return joined(base, *pieces);
+    return std::string(name);
 }
 
 } // namespace wycenix

@@ -1,10 +1,9 @@
 #include "wycenix/core/DamagedDocument.h"
 
-#include "FileDescriptor.h"
-#include "FolderListing.h"
-#include "wycenix/core/AtomicReplace.h"
-#include "wycenix/core/FileContent.h"
+#include "StoredDocument.h"
+#include "wycenix/core/ConfinedPath.h"
 #include "wycenix/core/JsonText.h"
+#include "wycenix/core/Limits.h"
 #include "wycenix/core/SystemError.h"
 #include "wycenix/core/Utf8.h"
 #include "wycenix/core/Workspace.h"
@@ -12,8 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace wycenix {
 namespace {
@@ -21,9 +18,9 @@ namespace {
 constexpr int kMaxAttempts = 100;
 constexpr std::string_view kKeptCopyInfix = ".damaged-";
 
-Result<void> writeNewFile(const std::filesystem::path& path, std::string_view bytes)
+Result<void> writeNewFile(const ConfinedFolder& folder, const std::string& name, std::string_view bytes)
 {
-    auto file = FileDescriptor::open(path, O_WRONLY | O_CREAT | O_EXCL);
+    auto file = folder.createFile(name);
     if (!file)
         return Error{file.error()};
     Result<void> written = file.value().writeAll(bytes);
@@ -32,47 +29,111 @@ Result<void> writeNewFile(const std::filesystem::path& path, std::string_view by
     if (written)
         written = file.value().close();
     if (!written)
-        ::unlink(path.c_str());
+        (void)folder.removeEntry(name);
     return written;
 }
 
-bool isRegularFile(const std::filesystem::path& path)
+bool keptAlready(const ConfinedFolder& folder, const std::string& document, std::string_view bytes)
 {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
-}
-
-bool keptAlready(const std::filesystem::path& document, std::string_view bytes)
-{
-    const std::filesystem::path folder = document.parent_path();
-    for (const std::string& copy : keptCopiesOf(folder, document.filename().string())) {
-        if (!isRegularFile(folder / copy))
-            continue;
-        if (auto kept = readFileBytes(folder / copy); kept && kept.value() == bytes)
+    for (const std::string& copy : keptCopiesOf(folder, document)) {
+        if (auto kept = folder.readFile(copy, limits::kDocumentBytes); kept && kept.value() == bytes)
             return true;
     }
     return false;
 }
 
-Result<std::string> keepCopyOf(const std::filesystem::path& document, std::string_view bytes,
-                               const std::string& stamp)
+Result<std::string> keepCopyOf(const ConfinedFolder& folder, const std::string& document,
+                               std::string_view bytes, const std::string& stamp)
 {
-    const std::string base = keptCopyName(document.filename().string(), stamp);
+    const std::string base = keptCopyName(document, stamp);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const std::string copyName = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        const std::filesystem::path copy = document.parent_path() / copyName;
-        auto written = writeNewFile(copy, bytes);
+        auto written = writeNewFile(folder, copyName, bytes);
         if (written) {
-            syncFolder(document.parent_path());
+            folder.sync();
             return copyName;
         }
-        if (!entryExists(copy))
+        if (folder.kindOf(copyName) == EntryKind::Missing)
             return Error{written.error()};
     }
     return Error{systemErrorText(EEXIST)};
 }
 
+// The bytes of a document that must be read whole before it is replaced or copied.
+Result<std::string> wholeDocument(const StoredDocument& stored)
+{
+    if (!stored.bytes)
+        return Error{stored.defect.value_or(systemErrorText(ENOENT))};
+    return *stored.bytes;
+}
+
 } // namespace
+
+std::optional<std::string> StoredDocument::textForReaders() const
+{
+    if (!bytes || !isValidUtf8(*bytes) || defect == jsonTooDeepText())
+        return std::nullopt;
+    return bytes;
+}
+
+Result<StoredDocument> readStoredDocument(const ConfinedFolder& folder, const std::string& name)
+{
+    StoredDocument stored;
+    const EntryKind kind = folder.kindOf(name);
+    if (kind == EntryKind::Missing)
+        return stored;
+    stored.present = true;
+    if (kind != EntryKind::File) {
+        stored.defect = std::string(kInvalidFilePath);
+        return stored;
+    }
+    auto bytes = folder.readFile(name, limits::kDocumentBytes);
+    if (!bytes) {
+        // Refused (replaced by something else meanwhile) or too large: damaged, not unreadable.
+        if (bytes.error() != kInvalidFilePath &&
+            bytes.error() != limits::fileTooLargeText(name, limits::kDocumentBytes))
+            return Error{bytes.error()};
+        stored.defect = bytes.error();
+        return stored;
+    }
+    stored.defect = documentDefect(bytes.value());
+    stored.bytes = std::move(bytes).value();
+    return stored;
+}
+
+std::vector<std::string> keptCopiesOf(const ConfinedFolder& folder, std::string_view documentName)
+{
+    std::vector<std::string> copies;
+    if (auto entries = folder.list()) {
+        for (const FolderEntry& entry : entries.value()) {
+            if (entry.kind == EntryKind::File && isKeptCopyOf(entry.name, documentName))
+                copies.push_back(entry.name);
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+Result<void> saveWorkspaceDocument(const ConfinedFolder& folder, const std::string& name,
+                                   std::string_view contents)
+{
+    auto stored = readStoredDocument(folder, name);
+    if (stored && stored.value().present) {
+        auto bytes = wholeDocument(stored.value());
+        if (!bytes)
+            return Error{"Nie zastąpiono pliku " + name + ", bo nie udało się go odczytać: " + bytes.error()};
+        if (stored.value().defect && !keptAlready(folder, name, bytes.value())) {
+            if (auto kept =
+                    keepCopyOf(folder, name, bytes.value(), keptCopyStamp(std::chrono::system_clock::now()));
+                !kept)
+                return Error{"Nie zastąpiono uszkodzonego pliku " + name +
+                             ", bo nie udało się zachować jego kopii: " + kept.error()};
+        }
+    } else if (!stored) {
+        return Error{"Nie zastąpiono pliku " + name + ", bo nie udało się go odczytać: " + stored.error()};
+    }
+    return folder.replaceFile(name, contents);
+}
 
 std::optional<std::string> documentDefect(std::string_view bytes)
 {
@@ -82,10 +143,16 @@ std::optional<std::string> documentDefect(std::string_view bytes)
         return std::string(kNotUtf8Text);
     auto parsed = parseJsonText(bytes);
     if (!parsed)
-        return "Niepoprawny JSON: " + parsed.error();
+        return parsed.error() == jsonTooDeepText() ? parsed.error() : "Niepoprawny JSON: " + parsed.error();
     if (!parsed.value().is_object() && !parsed.value().is_null())
         return std::string("Dokument JSON nie jest obiektem");
     return std::nullopt;
+}
+
+bool isDamagedDocumentFailure(std::string_view failure, const std::string& fileName)
+{
+    return failure == kNotUtf8Text || failure == kInvalidFilePath ||
+           failure == limits::fileTooLargeText(fileName, limits::kDocumentBytes);
 }
 
 std::string keptCopyStamp(std::chrono::system_clock::time_point at)
@@ -110,46 +177,22 @@ bool isKeptCopyOf(std::string_view fileName, std::string_view documentName)
            fileName.substr(documentName.size()).starts_with(kKeptCopyInfix);
 }
 
-std::vector<std::string> keptCopiesOf(const std::filesystem::path& folder, std::string_view documentName)
+Result<std::string> keepDamagedCopy(const std::filesystem::path& folder, const std::string& name,
+                                    const std::string& stamp)
 {
-    std::vector<std::string> copies;
-    auto entries =
-        listEntries(folder, [documentName](const std::filesystem::directory_entry& entry, std::error_code&) {
-            return isKeptCopyOf(entryName(entry), documentName);
-        });
-    if (entries) {
-        for (const auto& entry : entries.value())
-            copies.push_back(entryName(entry));
-    }
-    std::sort(copies.begin(), copies.end());
-    return copies;
-}
-
-Result<std::string> keepDamagedCopy(const std::filesystem::path& document, const std::string& stamp)
-{
-    auto bytes = readFileBytes(document);
+    auto document = confinedName(name);
+    if (!document)
+        return Error{document.error()};
+    auto opened = ConfinedFolder::openWorkspace(folder, ConfinedFolder::Missing::Fail);
+    if (!opened)
+        return Error{opened.error()};
+    auto stored = readStoredDocument(opened.value(), name);
+    if (!stored)
+        return Error{stored.error()};
+    auto bytes = wholeDocument(stored.value());
     if (!bytes)
         return Error{bytes.error()};
-    return keepCopyOf(document, bytes.value(), stamp);
-}
-
-Result<void> saveWorkspaceDocument(const std::filesystem::path& folder, const std::string& name,
-                                   std::string_view contents)
-{
-    const std::filesystem::path document = folder / name;
-    if (entryExists(document)) {
-        auto bytes = readFileBytes(document);
-        if (!bytes)
-            return Error{"Nie zastąpiono pliku " + name + ", bo nie udało się go odczytać: " + bytes.error()};
-        if (documentDefect(bytes.value()) && !keptAlready(document, bytes.value())) {
-            if (auto kept =
-                    keepCopyOf(document, bytes.value(), keptCopyStamp(std::chrono::system_clock::now()));
-                !kept)
-                return Error{"Nie zastąpiono uszkodzonego pliku " + name +
-                             ", bo nie udało się zachować jego kopii: " + kept.error()};
-        }
-    }
-    return saveDocument(folder, name, contents);
+    return keepCopyOf(opened.value(), name, bytes.value(), stamp);
 }
 
 } // namespace wycenix

@@ -1,19 +1,23 @@
 #include "wycenix/core/Drawings.h"
 
-#include "FolderListing.h"
+#include "DrawingFiles.h"
 #include "StoredFile.h"
 #include "wycenix/core/Base64.h"
 #include "wycenix/core/ConfinedPath.h"
-#include "wycenix/core/FileContent.h"
+#include "wycenix/core/Limits.h"
 #include "wycenix/core/SystemError.h"
+#include "wycenix/core/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wycenix {
 namespace {
+
+using Missing = ConfinedFolder::Missing;
 
 bool endsWith(std::string_view text, std::string_view suffix)
 {
@@ -73,24 +77,29 @@ Result<void> copyContent(const FileDescriptor& source, const FileDescriptor& tar
     }
 }
 
-// The folder inside the workspace, created with every missing parent.
-Result<std::filesystem::path> createdFolder(const std::string& workspace, const std::string& folder)
+// The file the user picked: links are followed (the choice is the user's own), but only a regular
+// file within the drawing limit is copied.
+Result<FileDescriptor> openPickedFile(const std::string& sourcePath, const std::string& name)
 {
-    auto path = confinedPath(workspace, folder);
-    if (!path)
-        return path;
-    if (auto created = createFolders(path.value()); !created)
-        return Error{created.error()};
-    return path;
+    auto source = FileDescriptor::open(sourcePath, O_RDONLY | O_NONBLOCK);
+    if (!source)
+        return source;
+    struct stat status {};
+    if (::fstat(source.value().get(), &status) != 0)
+        return Error{systemErrorText(errno)};
+    if (!S_ISREG(status.st_mode))
+        return Error{"Plik " + name + " nie jest zwykłym plikiem"};
+    if (static_cast<std::uint64_t>(status.st_size) > limits::kDrawingBytes)
+        return Error{limits::fileTooLargeText(name, limits::kDrawingBytes)};
+    return source;
 }
 
-Result<std::filesystem::path> fileInFolder(const std::string& workspace, const std::string& folder,
-                                           const std::string& name)
+// The folder and the file name, each checked before anything is touched.
+Result<std::vector<std::string>> folderPieces(const std::string& folder, const std::string& name)
 {
-    auto folderPath = confinedPath(workspace, folder);
-    if (!folderPath)
-        return folderPath;
-    return confinedName(folderPath.value(), name);
+    if (auto checked = confinedName(name); !checked)
+        return Error{checked.error()};
+    return confinedPieces(folder);
 }
 
 } // namespace
@@ -101,41 +110,52 @@ bool isDrawingFileName(std::string_view name)
     return endsWith(lower, ".pdf") || endsWith(lower, ".step") || endsWith(lower, ".stp");
 }
 
-std::vector<std::string> drawingFileList(const std::filesystem::path& folder)
+std::vector<std::string> drawingFileList(const ConfinedFolder& folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        std::error_code typeError;
-        if (!entries->is_regular_file(typeError) || typeError)
-            continue;
-        std::string name = entryName(*entries);
-        if (isDrawingFileName(name))
-            names.push_back(std::move(name));
+    if (auto entries = folder.list()) {
+        for (const FolderEntry& entry : entries.value()) {
+            std::string name = toValidUtf8(entry.name);
+            if (entry.kind == EntryKind::File && isDrawingFileName(name))
+                names.push_back(std::move(name));
+        }
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
+Result<void> copyDrawing(const ConfinedFolder& source, const std::string& name, const ConfinedFolder& target)
+{
+    auto from = source.openFile(name, limits::kDrawingBytes);
+    if (!from)
+        return Error{from.error()};
+    return target.replaceFile(name,
+                              [&](const FileDescriptor& file) { return copyContent(from.value(), file); });
+}
+
 Result<std::vector<std::string>> listDrawings(const std::string& workspace, const std::string& folder)
 {
-    auto path = confinedPath(workspace, folder);
-    if (!path)
-        return Error{path.error()};
-    return drawingFileList(path.value());
+    auto pieces = confinedPieces(folder);
+    if (!pieces)
+        return Error{pieces.error()};
+    auto opened = ConfinedFolder::openIfPresent(workspace, pieces.value());
+    if (!opened && opened.error() == kInvalidFilePath)
+        return Error{opened.error()};
+    if (!opened || !opened.value())
+        return std::vector<std::string>();
+    return drawingFileList(*opened.value());
 }
 
 Result<std::string> importDrawing(const std::string& workspace, const std::string& folder,
                                   const std::string& sourcePath, std::int64_t nowMs)
 {
-    auto target = createdFolder(workspace, folder);
+    auto target = ConfinedFolder::open(workspace, folder, Missing::Create);
     if (!target)
         return Error{target.error()};
     const auto name = fileNameOf(sourcePath);
-    if (!name || !confinedName(target.value(), *name))
+    if (!name || !confinedName(*name))
         return Error{std::string(kInvalidFilePath)};
-    auto source = FileDescriptor::open(sourcePath, O_RDONLY);
+    auto source = openPickedFile(sourcePath, *name);
     if (!source)
         return Error{source.error()};
     return storeNewFile(target.value(), *name, nowMs,
@@ -145,9 +165,10 @@ Result<std::string> importDrawing(const std::string& workspace, const std::strin
 Result<std::string> writeDrawing(const std::string& workspace, const std::string& folder,
                                  const std::string& name, const std::string& base64Data, std::int64_t nowMs)
 {
-    if (auto file = fileInFolder(workspace, folder, name); !file)
-        return Error{file.error()};
-    auto target = createdFolder(workspace, folder);
+    auto pieces = folderPieces(folder, name);
+    if (!pieces)
+        return Error{pieces.error()};
+    auto target = ConfinedFolder::open(workspace, pieces.value(), Missing::Create);
     if (!target)
         return Error{target.error()};
     auto bytes = decodeBase64(base64Data);
@@ -160,12 +181,15 @@ Result<std::string> writeDrawing(const std::string& workspace, const std::string
 Result<std::optional<std::string>> readDrawing(const std::string& workspace, const std::string& folder,
                                                const std::string& name)
 {
-    auto file = fileInFolder(workspace, folder, name);
-    if (!file)
-        return Error{file.error()};
-    if (!entryExists(file.value()))
+    auto pieces = folderPieces(folder, name);
+    if (!pieces)
+        return Error{pieces.error()};
+    auto opened = ConfinedFolder::openIfPresent(workspace, pieces.value());
+    if (!opened)
+        return Error{opened.error()};
+    if (!opened.value() || opened.value()->kindOf(name) == EntryKind::Missing)
         return std::optional<std::string>();
-    auto bytes = readFileBytes(file.value());
+    auto bytes = opened.value()->readFile(name, limits::kDrawingBytes);
     if (!bytes)
         return Error{bytes.error()};
     return std::optional<std::string>(encodeBase64(bytes.value()));
@@ -173,24 +197,30 @@ Result<std::optional<std::string>> readDrawing(const std::string& workspace, con
 
 Result<void> deleteDrawing(const std::string& workspace, const std::string& folder, const std::string& name)
 {
-    auto file = fileInFolder(workspace, folder, name);
-    if (!file)
-        return Error{file.error()};
-    return removeIfPresent(file.value(), Removal::EntryOnly);
+    auto pieces = folderPieces(folder, name);
+    if (!pieces)
+        return Error{pieces.error()};
+    auto opened = ConfinedFolder::openIfPresent(workspace, pieces.value());
+    if (!opened)
+        return Error{opened.error()};
+    if (!opened.value())
+        return {};
+    return opened.value()->removeEntry(name);
 }
 
 Result<void> savePdfFile(const std::string& workspace, const std::string& folder, const std::string& filename,
                          const std::string& base64Data)
 {
-    auto file = fileInFolder(workspace, folder, filename);
-    if (!file)
-        return Error{file.error()};
-    if (auto created = createFolders(file.value().parent_path()); !created)
-        return created;
+    auto pieces = folderPieces(folder, filename);
+    if (!pieces)
+        return Error{pieces.error()};
+    auto target = ConfinedFolder::open(workspace, pieces.value(), Missing::Create);
+    if (!target)
+        return Error{target.error()};
     auto bytes = decodeBase64(base64Data);
     if (!bytes)
         return Error{bytes.error()};
-    return writeFileBytes(file.value(), bytes.value());
+    return target.value().replaceFile(filename, bytes.value());
 }
 
 } // namespace wycenix

@@ -45,7 +45,8 @@ Result<std::vector<double>> readRates(const std::string& body)
 
 } // namespace
 
-Result<double> fetchExchangeRate(const std::string& nbpServiceUrl, const std::string& currency)
+Result<double> fetchExchangeRate(const std::string& nbpServiceUrl, const std::string& currency,
+                                 const RequestControl& control)
 {
     const std::string code = lowerAscii(trimUnicodeWhitespace(currency));
     if (code != "eur" && code != "usd")
@@ -53,7 +54,8 @@ Result<double> fetchExchangeRate(const std::string& nbpServiceUrl, const std::st
     if (nbpServiceUrl.empty())
         return Error{"Nie skonfigurowano adresu usługi kursów NBP (ustawienie instalacji nbpServiceUrl)."};
 
-    const auto reply = httpGet(nbpServiceUrl + "/api/exchangerates/rates/a/" + code + "/?format=json");
+    const auto reply = httpGet(nbpServiceUrl + "/api/exchangerates/rates/a/" + code + "/?format=json", {},
+                               control, limits::kExchangeRateReplyBytes);
     if (!reply)
         return Error{"Nie udało się połączyć z NBP: " + reply.error()};
     const HttpReply& answer = reply.value();

@@ -34,33 +34,10 @@ Result<void> createFolders(const std::filesystem::path& folder)
     return {};
 }
 
-Result<void> copyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
-        return systemError(error);
-    return {};
-}
-
 bool entryExists(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error) && !error;
-}
-
-Result<void> removeIfPresent(const std::filesystem::path& path, Removal removal)
-{
-    std::error_code error;
-    if (entryExists(path)) {
-        if (removal == Removal::WithContents)
-            std::filesystem::remove_all(path, error);
-        else
-            std::filesystem::remove(path, error);
-    }
-    if (error)
-        return systemError(error);
-    return {};
 }
 
 } // namespace wycenix

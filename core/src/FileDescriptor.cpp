@@ -34,9 +34,14 @@ FileDescriptor::~FileDescriptor()
 
 Result<FileDescriptor> FileDescriptor::open(const std::filesystem::path& path, int flags, int mode)
 {
+    return openAt(AT_FDCWD, path.string(), flags, mode);
+}
+
+Result<FileDescriptor> FileDescriptor::openAt(int folder, const std::string& name, int flags, int mode)
+{
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+        fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return lastSystemError();
@@ -73,9 +78,14 @@ Result<void> FileDescriptor::writeAll(std::string_view bytes) const
 
 Result<std::string> FileDescriptor::readAll() const
 {
+    return readUpTo(UINT64_MAX - 1);
+}
+
+Result<std::string> FileDescriptor::readUpTo(std::uint64_t maxBytes) const
+{
     std::string content;
     char buffer[65536];
-    for (;;) {
+    while (content.size() <= maxBytes) {
         const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR)
@@ -86,6 +96,8 @@ Result<std::string> FileDescriptor::readAll() const
             return content;
         content.append(buffer, static_cast<std::size_t>(got));
     }
+    content.resize(maxBytes + 1);
+    return content;
 }
 
 Result<void> FileDescriptor::sync() const

@@ -2,6 +2,7 @@
 
 #include "wycenix/core/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
 
     // open(2) with `flags`; the errno of a failure as the system error text.
     static Result<FileDescriptor> open(const std::filesystem::path& path, int flags, int mode = 0666);
+    // openat(2) of `name` relative to the open folder `folder`.
+    static Result<FileDescriptor> openAt(int folder, const std::string& name, int flags, int mode = 0666);
 
     int get() const { return m_fd; }
     int release();
@@ -29,6 +32,8 @@ public:
 
     Result<void> writeAll(std::string_view bytes) const;
     Result<std::string> readAll() const;
+    // Reads until the end or until more than `maxBytes` have arrived (then maxBytes + 1 bytes).
+    Result<std::string> readUpTo(std::uint64_t maxBytes) const;
     Result<void> sync() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "wycenix/core/HttpClient.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <memory>
@@ -7,6 +8,8 @@
 
 namespace wycenix {
 namespace {
+
+constexpr std::string_view kStoppedText = "przerwano, bo program kończy pracę";
 
 // curl_global_init is not safe to race; a function-local static runs it exactly once.
 CURLcode initialiseCurl()
@@ -29,32 +32,99 @@ bool isSafeInHeader(std::string_view text)
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-// Tracks whether the final status line and headers have arrived, so that a failure after them
-// is told apart from one before them (interim 1xx replies do not count).
-struct HeaderState {
+// The request's own ending, when one of its limits or the program's end stopped it.
+enum class Ending { None, TooLarge, TimedOut, Stopped };
+
+// What the callbacks of one transfer share: whether the final status line and headers have
+// arrived, so that a failure after them is told apart from one before them (interim 1xx replies
+// do not count), the reply's size against its cap, and the time and stop limits.
+struct Transfer {
     long status = 0;
     bool complete = false;
+    std::string* body = nullptr;
+    std::size_t received = 0;
+    std::size_t maxBytes = 0;
+    std::chrono::steady_clock::time_point deadline;
+    const std::atomic<bool>* stop = nullptr;
+    Ending ending = Ending::None;
+
+    // False (and the ending noted) when `bytes` more would pass the cap.
+    bool take(std::size_t bytes)
+    {
+        received += bytes;
+        if (received <= maxBytes)
+            return true;
+        ending = Ending::TooLarge;
+        return false;
+    }
 };
 
 std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* state)
 {
-    auto& headers = *static_cast<HeaderState*>(state);
+    auto& transfer = *static_cast<Transfer*>(state);
     const std::string_view line(data, size * count);
+    if (!transfer.take(line.size()))
+        return 0;
     if (line.starts_with("HTTP/")) {
-        headers.complete = false;
+        transfer.complete = false;
         const auto blank = line.find(' ');
-        headers.status =
+        transfer.status =
             blank == std::string_view::npos ? 0 : std::strtol(line.data() + blank + 1, nullptr, 10);
     } else if (line == "\r\n" || line == "\n") {
-        headers.complete = headers.status >= 200;
+        transfer.complete = transfer.status >= 200;
     }
     return line.size();
 }
 
-std::size_t onBodyData(char* data, std::size_t size, std::size_t count, void* body)
+std::size_t onBodyData(char* data, std::size_t size, std::size_t count, void* state)
 {
-    static_cast<std::string*>(body)->append(data, size * count);
+    auto& transfer = *static_cast<Transfer*>(state);
+    if (!transfer.take(size * count))
+        return 0;
+    transfer.body->append(data, size * count);
     return size * count;
+}
+
+// Called at least once a second while the request runs, whatever arrives.
+int onProgress(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto& transfer = *static_cast<Transfer*>(state);
+    if (transfer.stop != nullptr && transfer.stop->load())
+        transfer.ending = Ending::Stopped;
+    else if (std::chrono::steady_clock::now() >= transfer.deadline)
+        transfer.ending = Ending::TimedOut;
+    return transfer.ending == Ending::None ? 0 : 1;
+}
+
+std::string waitedTooLong(std::chrono::seconds limit)
+{
+    return "przekroczono czas oczekiwania na odpowiedź (" + std::to_string(limit.count()) + " s)";
+}
+
+// The text of a failed transfer: the limit that ended it, else curl's own description.
+std::string failureText(CURL* handle, CURLcode code, const char* detail, const Transfer& transfer,
+                        const RequestControl& control, std::size_t maxReplyBytes)
+{
+    switch (transfer.ending) {
+    case Ending::TooLarge:
+        return "odpowiedź serwera jest za duża (ponad " + std::to_string(maxReplyBytes / 1024) + " KB)";
+    case Ending::TimedOut:
+        return waitedTooLong(control.timeouts.whole);
+    case Ending::Stopped:
+        return std::string(kStoppedText);
+    case Ending::None:
+        break;
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        // curl's own time limits are the connection's and the stall's: nothing sent yet means the
+        // connection (with its TLS handshake) was never made.
+        curl_off_t sentAfter = 0;
+        curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME_T, &sentAfter);
+        return sentAfter == 0 ? "przekroczono czas nawiązywania połączenia (" +
+                                    std::to_string(control.timeouts.connect.count()) + " s)"
+                              : waitedTooLong(control.timeouts.stall);
+    }
+    return describe(code, detail);
 }
 
 struct CurlDeleter {
@@ -64,8 +134,11 @@ struct CurlDeleter {
 
 } // namespace
 
-Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers)
+Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers,
+                          const RequestControl& control, std::size_t maxReplyBytes)
 {
+    if (control.stop != nullptr && control.stop->load())
+        return Error{std::string(kStoppedText)};
     if (const CURLcode initialised = initialiseCurl(); initialised != CURLE_OK)
         return Error{curl_easy_strerror(initialised)};
     const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -87,7 +160,11 @@ Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>&
 
     char detail[CURL_ERROR_SIZE] = {};
     HttpReply reply;
-    HeaderState headerState;
+    Transfer transfer;
+    transfer.body = &reply.body;
+    transfer.maxBytes = maxReplyBytes;
+    transfer.deadline = std::chrono::steady_clock::now() + control.timeouts.whole;
+    transfer.stop = control.stop;
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -100,16 +177,22 @@ Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>&
     // A proxy's CONNECT reply is not the service's reply.
     curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeaderLine);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &headerState);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBodyData);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(control.timeouts.connect.count()));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits::kStallBytesPerSecond);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(control.timeouts.stall.count()));
 
     const CURLcode outcome = curl_easy_perform(handle);
-    if (outcome != CURLE_OK && !headerState.complete)
-        return Error{describe(outcome, detail)};
+    if (outcome != CURLE_OK && !transfer.complete)
+        return Error{failureText(handle, outcome, detail, transfer, control, maxReplyBytes)};
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     if (outcome != CURLE_OK)
-        reply.bodyFailure = describe(outcome, detail);
+        reply.bodyFailure = failureText(handle, outcome, detail, transfer, control, maxReplyBytes);
     return reply;
 }
 

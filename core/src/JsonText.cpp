@@ -1,11 +1,33 @@
 #include "wycenix/core/JsonText.h"
 
+#include "wycenix/core/Limits.h"
+
 namespace wycenix {
+namespace {
+
+struct TooDeep {};
+
+} // namespace
+
+std::string jsonTooDeepText()
+{
+    return "JSON jest zagnieżdżony głębiej niż " + std::to_string(limits::kJsonDepth) + " poziomów";
+}
 
 Result<Json> parseJsonText(std::string_view text)
 {
+    // The parser itself keeps its own stack, but copying or destroying a value recurses: a value
+    // nested too deep is refused as soon as its first level too many opens.
+    const Json::parser_callback_t depthCheck = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= limits::kJsonDepth)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        return Json::parse(text);
+        return Json::parse(text, depthCheck);
+    } catch (const TooDeep&) {
+        return Error{jsonTooDeepText()};
     } catch (const Json::parse_error& error) {
         // what() opens with the library's own tag, "[json.exception.parse_error.101] ".
         std::string_view description = error.what();

@@ -34,43 +34,55 @@ public:
         return sealed;
     }
 
-    std::optional<std::string> unprotect(std::string_view sealed) const override
+    Result<std::optional<std::string>> unprotect(std::string_view sealed) const override
     {
         if (sealed.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
-            return std::nullopt;
+            return std::optional<std::string>();
         auto secret = readSecret();
         if (!secret)
-            return std::nullopt;
+            return Error{"Nie udało się odczytać sekretu klucza API " + m_secretPath.string() + ": " +
+                         secret.error()};
+        if (!secret.value())
+            return std::optional<std::string>();
         const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
         const std::size_t cipherSize = sealed.size() - crypto_secretbox_NONCEBYTES;
         std::string plain(cipherSize - crypto_secretbox_MACBYTES, '\0');
-        const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                                      nonce + crypto_secretbox_NONCEBYTES, cipherSize, nonce,
-                                                      reinterpret_cast<const unsigned char*>(secret->data()));
-        sodium_memzero(secret->data(), secret->size());
+        const int opened = crypto_secretbox_open_easy(
+            reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES, cipherSize,
+            nonce, reinterpret_cast<const unsigned char*>(secret.value()->data()));
+        sodium_memzero(secret.value()->data(), secret.value()->size());
         if (opened != 0)
-            return std::nullopt;
-        return plain;
+            return std::optional<std::string>();
+        return std::optional<std::string>(std::move(plain));
     }
 
 private:
-    // A secret that others could read protects nothing, so such a file is not used.
-    std::optional<std::string> readSecret() const
+    // The secret; nothing when there is none. A secret that others could read protects nothing,
+    // so such a file is not used: it fails saying why, like one that cannot be read.
+    Result<std::optional<std::string>> readSecret() const
     {
         struct stat info {};
-        if (::stat(m_secretPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) != 0 ||
-            info.st_uid != ::geteuid())
-            return std::nullopt;
+        if (::lstat(m_secretPath.c_str(), &info) != 0)
+            return errno == ENOENT ? Result<std::optional<std::string>>(std::nullopt)
+                                   : Error{systemErrorText(errno)};
+        if (!S_ISREG(info.st_mode))
+            return Error{"to nie jest zwykły plik"};
+        if (info.st_uid != ::geteuid())
+            return Error{"plik należy do innego użytkownika"};
+        if ((info.st_mode & 077) != 0)
+            return Error{"inni użytkownicy mogą odczytać plik"};
         auto bytes = readFileBytes(m_secretPath);
-        if (!bytes || bytes.value().size() != crypto_secretbox_KEYBYTES)
-            return std::nullopt;
-        return std::move(bytes).value();
+        if (!bytes)
+            return Error{bytes.error()};
+        if (bytes.value().size() != crypto_secretbox_KEYBYTES)
+            return Error{"plik ma niepoprawną długość"};
+        return std::optional<std::string>(std::move(bytes).value());
     }
 
     Result<std::string> readOrCreateSecret() const
     {
-        if (auto existing = readSecret())
-            return std::move(*existing);
+        if (auto existing = readSecret(); existing && existing.value())
+            return std::move(*existing.value());
         if (auto created = createFolders(m_secretPath.parent_path()); !created)
             return Error{created.error()};
         // A missing or unusable secret is replaced; keys sealed with an unusable one could not be
@@ -84,9 +96,9 @@ private:
         if (::link(fresh.c_str(), m_secretPath.c_str()) != 0) {
             error = errno;
             if (error == EEXIST) {
-                if (auto theirs = readSecret()) {
+                if (auto theirs = readSecret(); theirs && theirs.value()) {
                     ::unlink(fresh.c_str());
-                    return std::move(*theirs);
+                    return std::move(*theirs.value());
                 }
                 error = ::rename(fresh.c_str(), m_secretPath.c_str()) == 0 ? 0 : errno;
             }

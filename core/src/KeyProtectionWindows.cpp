@@ -22,17 +22,17 @@ public:
         return sealed;
     }
 
-    std::optional<std::string> unprotect(std::string_view sealed) const override
+    Result<std::optional<std::string>> unprotect(std::string_view sealed) const override
     {
         DATA_BLOB in{static_cast<DWORD>(sealed.size()),
                      reinterpret_cast<BYTE*>(const_cast<char*>(sealed.data()))};
         DATA_BLOB out{};
         if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-            return std::nullopt;
+            return std::optional<std::string>();
         std::string plain(reinterpret_cast<const char*>(out.pbData), out.cbData);
         SecureZeroMemory(out.pbData, out.cbData);
         LocalFree(out.pbData);
-        return plain;
+        return std::optional<std::string>(std::move(plain));
     }
 };
 

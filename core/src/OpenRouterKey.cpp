@@ -4,6 +4,7 @@
 #include "wycenix/core/Base64.h"
 #include "wycenix/core/FileContent.h"
 #include "wycenix/core/Json.h"
+#include "wycenix/core/JsonText.h"
 #include "wycenix/core/KeyProtection.h"
 #include "wycenix/core/Utf8.h"
 
@@ -13,34 +14,38 @@ namespace {
 constexpr const char* kKeyFile = "openrouter.json";
 constexpr const char* kNoUserDataDir = "Nie można ustalić folderu danych użytkownika";
 
-std::string openProtected(const std::filesystem::path& userDataDir, const std::string& encoded)
+Result<std::string> openProtected(const std::filesystem::path& userDataDir, const std::string& encoded)
 {
     if (encoded.empty())
-        return {};
+        return std::string();
     auto sealed = decodeBase64(encoded);
     const auto protection = userKeyProtection(userDataDir);
     if (!sealed || !protection)
-        return {};
-    return protection->unprotect(sealed.value()).value_or(std::string());
+        return std::string();
+    auto opened = protection->unprotect(sealed.value());
+    if (!opened)
+        return Error{opened.error()};
+    return opened.value().value_or(std::string());
 }
 
 } // namespace
 
-std::string readOpenRouterKey(const std::optional<std::filesystem::path>& userDataDir)
+Result<std::string> readOpenRouterKey(const std::optional<std::filesystem::path>& userDataDir)
 {
     if (!userDataDir)
-        return {};
+        return std::string();
     auto text = readFileBytes(*userDataDir / kKeyFile);
     if (!text)
-        return {};
-    const Json document = Json::parse(text.value(), nullptr, false);
-    if (!document.is_object())
-        return {};
-    if (const auto found = document.find("api_key_protected"); found != document.end())
+        return std::string();
+    const auto document = parseJsonText(text.value());
+    if (!document || !document.value().is_object())
+        return std::string();
+    const Json& stored = document.value();
+    if (const auto found = stored.find("api_key_protected"); found != stored.end())
         return found->is_string() ? openProtected(*userDataDir, found->get<std::string>()) : std::string();
-    if (const auto plain = document.find("api_key"); plain != document.end() && plain->is_string())
+    if (const auto plain = stored.find("api_key"); plain != stored.end() && plain->is_string())
         return plain->get<std::string>();
-    return {};
+    return std::string();
 }
 
 Result<void> storeOpenRouterKey(const std::optional<std::filesystem::path>& userDataDir, std::string_view key)

@@ -6,8 +6,11 @@ namespace wycenix {
 void registerOpenRouterKeyCommands(CommandTable& table)
 {
     const CoreContext& context = table.context();
-    table.add("get_openrouter_config", [&context] {
-        return Result<Json>(Json{{"api_key", readOpenRouterKey(context.userDataDir)}});
+    table.add("get_openrouter_config", [&context]() -> Result<Json> {
+        auto key = readOpenRouterKey(context.userDataDir);
+        if (!key)
+            return Error{key.error()};
+        return Json{{"api_key", key.value()}};
     });
     table.add(
         "set_openrouter_config",

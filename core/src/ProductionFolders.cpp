@@ -1,16 +1,22 @@
 #include "wycenix/core/ProductionFolders.h"
 
-#include "FolderListing.h"
+#include "DrawingFiles.h"
+#include "StoredDocument.h"
 #include "wycenix/core/ConfinedPath.h"
-#include "wycenix/core/DamagedDocument.h"
-#include "wycenix/core/FileContent.h"
+#include "wycenix/core/Utf8.h"
 
 namespace wycenix {
 namespace {
 
-Result<std::filesystem::path> orderFolder(const std::string& workspace, const std::string& folder)
+using Missing = ConfinedFolder::Missing;
+
+// The order folder's pieces below the workspace: "_production" and `folder`'s pieces.
+Result<std::vector<std::string>> orderPieces(const std::string& folder)
 {
-    return confinedPath(std::filesystem::path(workspace) / kProductionRoot, folder);
+    auto pieces = confinedPieces(folder);
+    if (pieces)
+        pieces.value().insert(pieces.value().begin(), kProductionRoot);
+    return pieces;
 }
 
 } // namespace
@@ -20,55 +26,75 @@ void to_json(Json& out, const ProductionFolderEntry& entry)
     out = Json::object();
     out["folder"] = entry.folder;
     out["json"] = entry.json ? Json(*entry.json) : Json(nullptr);
+    if (entry.damaged)
+        out["damaged"] = *entry.damaged;
 }
 
 Result<std::vector<ProductionFolderEntry>> listProductionOrders(const std::string& workspace)
 {
-    const std::filesystem::path root = std::filesystem::path(workspace) / kProductionRoot;
-    if (!entryExists(root))
-        return std::vector<ProductionFolderEntry>();
-    auto folders = listEntries(root, [](const std::filesystem::directory_entry& entry,
-                                        std::error_code& error) { return entry.is_directory(error); });
-    if (!folders)
-        return Error{folders.error()};
+    auto root = ConfinedFolder::openIfPresent(workspace, {kProductionRoot});
+    if (!root)
+        return Error{root.error()};
     std::vector<ProductionFolderEntry> orders;
-    for (const auto& folder : folders.value())
-        orders.push_back({entryName(folder), documentTextOrNull(folder.path() / kProductionDocument)});
+    if (!root.value())
+        return orders;
+    auto entries = root.value()->list();
+    if (!entries)
+        return Error{entries.error()};
+    for (const FolderEntry& entry : entries.value()) {
+        if (entry.kind != EntryKind::Folder)
+            continue;
+        auto folder = root.value()->folder(entry.name, Missing::Fail);
+        if (!folder) // replaced by a link or removed since it was listed
+            continue;
+        ProductionFolderEntry order{toValidUtf8(entry.name), std::nullopt, {}};
+        if (auto document = readStoredDocument(folder.value(), kProductionDocument)) {
+            order.json = document.value().textForReaders();
+            order.damaged = document.value().defect;
+        }
+        orders.push_back(std::move(order));
+    }
     return orders;
 }
 
 Result<void> saveProductionOrder(const std::string& workspace, const std::string& folder,
                                  const std::string& contents)
 {
-    auto path = orderFolder(workspace, folder);
-    if (!path)
-        return Error{path.error()};
-    return saveWorkspaceDocument(path.value(), kProductionDocument, contents);
+    auto pieces = orderPieces(folder);
+    if (!pieces)
+        return Error{pieces.error()};
+    auto opened = ConfinedFolder::open(workspace, pieces.value(), Missing::Create);
+    if (!opened)
+        return Error{opened.error()};
+    return saveWorkspaceDocument(opened.value(), kProductionDocument, contents);
 }
 
 Result<void> copyDrawingsToProduction(const std::string& workspace, const std::string& offerFolder,
                                       const std::string& productionFolder,
                                       const std::vector<std::string>& names)
 {
-    auto source = confinedPath(workspace, offerFolder);
-    if (!source)
-        return Error{source.error()};
-    auto destination = orderFolder(workspace, productionFolder);
+    auto sourcePieces = confinedPieces(offerFolder);
+    if (!sourcePieces)
+        return Error{sourcePieces.error()};
+    auto destinationPieces = orderPieces(productionFolder);
+    if (!destinationPieces)
+        return Error{destinationPieces.error()};
+    for (const std::string& name : names) {
+        if (auto checked = confinedName(name); !checked)
+            return Error{checked.error()};
+    }
+    auto destination = ConfinedFolder::open(workspace, destinationPieces.value(), Missing::Create);
     if (!destination)
         return Error{destination.error()};
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies;
+    auto source = ConfinedFolder::openIfPresent(workspace, sourcePieces.value());
+    if (!source)
+        return Error{source.error()};
+    if (!source.value())
+        return {};
     for (const std::string& name : names) {
-        auto from = confinedName(source.value(), name);
-        if (!from)
-            return Error{from.error()};
-        copies.emplace_back(from.value(), destination.value() / name);
-    }
-    if (auto created = createFolders(destination.value()); !created)
-        return created;
-    for (const auto& [from, to] : copies) {
-        if (!entryExists(from))
+        if (source.value()->kindOf(name) == EntryKind::Missing)
             continue;
-        if (auto copied = copyFileReplacing(from, to); !copied)
+        if (auto copied = copyDrawing(*source.value(), name, destination.value()); !copied)
             return copied;
     }
     return {};

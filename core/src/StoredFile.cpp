@@ -4,18 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace wycenix {
 namespace {
 
 constexpr int kMaxCandidates = 1000;
-
-Result<FileDescriptor> createExclusively(const std::filesystem::path& path)
-{
-    return FileDescriptor::open(path, O_WRONLY | O_CREAT | O_EXCL);
-}
 
 bool isTaken(const Result<FileDescriptor>& created)
 {
@@ -24,16 +17,15 @@ bool isTaken(const Result<FileDescriptor>& created)
 
 } // namespace
 
-Result<std::string> storeNewFile(const std::filesystem::path& folder, const std::string& name,
-                                 std::int64_t nowMs,
+Result<std::string> storeNewFile(const ConfinedFolder& folder, const std::string& name, std::int64_t nowMs,
                                  const std::function<Result<void>(const FileDescriptor&)>& fill)
 {
     std::string storedName = name;
-    auto created = createExclusively(folder / storedName);
+    auto created = folder.createFile(storedName);
     const std::int64_t firstStamp = std::max<std::int64_t>(nowMs, 0);
     for (int attempt = 0; isTaken(created) && attempt < kMaxCandidates; ++attempt) {
         storedName = std::to_string(firstStamp + attempt) + "_" + name;
-        created = createExclusively(folder / storedName);
+        created = folder.createFile(storedName);
     }
     if (!created)
         return Error{created.error()};
@@ -42,7 +34,7 @@ Result<std::string> storeNewFile(const std::filesystem::path& folder, const std:
     if (filled)
         filled = created.value().close();
     if (!filled) {
-        ::unlink((folder / storedName).c_str());
+        (void)folder.removeEntry(storedName);
         return Error{filled.error()};
     }
     return storedName;

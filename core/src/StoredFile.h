@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileDescriptor.h"
+#include "ConfinedFolder.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +14,7 @@ namespace wycenix {
 // the same name at the same moment get different files; a taken candidate moves to the next
 // millisecond. `fill` writes the content; when it fails the new file is removed.
 // Answers the stored name.
-Result<std::string> storeNewFile(const std::filesystem::path& folder, const std::string& name,
-                                 std::int64_t nowMs,
+Result<std::string> storeNewFile(const ConfinedFolder& folder, const std::string& name, std::int64_t nowMs,
                                  const std::function<Result<void>(const FileDescriptor&)>& fill);
 
 } // namespace wycenix

@@ -1,7 +1,7 @@
 #include "wycenix/core/Workspace.h"
 
+#include "StoredDocument.h"
 #include "wycenix/core/ConfinedPath.h"
-#include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/FileContent.h"
 #include "wycenix/core/Utf8.h"
 
@@ -33,9 +33,9 @@ Result<std::optional<std::string>> readTextOrNull(const std::filesystem::path& f
     return std::optional<std::string>(std::move(bytes).value());
 }
 
-Result<std::filesystem::path> collectionFile(const std::string& workspace, const std::string& name)
+Result<std::string> collectionFile(const std::string& name)
 {
-    return confinedName(workspace, name + ".json");
+    return confinedName(name + ".json");
 }
 
 } // namespace
@@ -74,19 +74,37 @@ Result<void> initWorkspace(const std::string& path)
 
 Result<std::optional<std::string>> readCollection(const std::string& workspace, const std::string& name)
 {
-    auto file = collectionFile(workspace, name);
+    auto file = collectionFile(name);
     if (!file)
         return Error{file.error()};
-    return readTextOrNull(file.value());
+    auto folder = ConfinedFolder::openIfPresent(workspace, {});
+    if (!folder)
+        return Error{folder.error()};
+    if (!folder.value())
+        return std::optional<std::string>();
+    auto document = readStoredDocument(*folder.value(), file.value());
+    if (!document)
+        return Error{document.error()};
+    if (!document.value().present)
+        return std::optional<std::string>();
+    // The text is handed on as stored; only what cannot be read within the limits fails.
+    if (!document.value().bytes)
+        return Error{*document.value().defect};
+    if (!isValidUtf8(*document.value().bytes))
+        return Error{std::string(kNotUtf8Text)};
+    return document.value().bytes;
 }
 
 Result<void> writeCollection(const std::string& workspace, const std::string& name,
                              const std::string& contents)
 {
-    auto file = collectionFile(workspace, name);
+    auto file = collectionFile(name);
     if (!file)
         return Error{file.error()};
-    return saveWorkspaceDocument(workspace, file.value().filename().string(), contents);
+    auto folder = ConfinedFolder::openWorkspace(workspace, ConfinedFolder::Missing::Create);
+    if (!folder)
+        return Error{folder.error()};
+    return saveWorkspaceDocument(folder.value(), file.value(), contents);
 }
 
 } // namespace wycenix

@@ -1,21 +1,17 @@
 #include "wycenix/core/WorkspaceCheck.h"
 
-#include "FileDescriptor.h"
-#include "FolderListing.h"
+#include "StoredDocument.h"
 #include "wycenix/core/AtomicReplace.h"
-#include "wycenix/core/DamagedDocument.h"
+#include "wycenix/core/JsonText.h"
 #include "wycenix/core/OfferFolders.h"
 #include "wycenix/core/ProductionFolders.h"
-#include "wycenix/core/SystemError.h"
+#include "wycenix/core/Utf8.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <map>
 
 namespace wycenix {
 namespace {
-
-namespace fs = std::filesystem;
 
 enum class DocumentState { Missing, Damaged, Usable };
 
@@ -24,70 +20,44 @@ struct DocumentLook {
     Json document; // the usable document
 };
 
-Result<std::string> readWithoutFollowing(const fs::path& file)
-{
-    auto opened = FileDescriptor::open(file, O_RDONLY | O_NOFOLLOW);
-    if (!opened)
-        return Error{opened.error()};
-    return opened.value().readAll();
-}
-
 class Scan {
 public:
-    explicit Scan(fs::path workspace) : m_workspace(std::move(workspace)) {}
+    explicit Scan(ConfinedFolder workspace) : m_workspace(std::move(workspace)) {}
 
-    // One folder holding `documentName` (`relative` "" for the workspace itself).
-    DocumentLook lookAt(const std::string& relative, const char* documentName)
+    const ConfinedFolder& workspace() const { return m_workspace; }
+
+    // One folder's entries, noting its links and special files and its temporary files;
+    // `prefix` is the folder's path relative to the workspace with a "/" ("" for the workspace).
+    std::vector<FolderEntry> entriesOf(const ConfinedFolder& folder, const std::string& prefix)
     {
-        const fs::path folder = relative.empty() ? m_workspace : m_workspace / relative;
-        const std::string prefix = relative.empty() ? std::string() : relative + "/";
-        noteTemporaryFiles(folder, prefix);
-
-        const fs::path file = folder / documentName;
-        std::error_code error;
-        const fs::file_type type = fs::symlink_status(file, error).type();
-        if (type == fs::file_type::not_found)
+        auto entries = folder.list();
+        if (!entries)
             return {};
-        std::string defect;
-        if (error) {
-            defect = systemErrorText(error);
-        } else if (type != fs::file_type::regular) {
-            defect = "To nie jest zwykły plik";
-        } else if (auto bytes = readWithoutFollowing(file); !bytes) {
-            defect = bytes.error();
-        } else if (auto found = documentDefect(bytes.value())) {
-            defect = *found;
-        } else {
-            return {DocumentState::Usable,
-                    bytes.value().empty() ? Json(nullptr) : Json::parse(bytes.value(), nullptr, false)};
+        for (const FolderEntry& entry : entries.value()) {
+            const std::string name = toValidUtf8(entry.name);
+            if (entry.kind == EntryKind::Refused)
+                m_findings.refusedEntries.push_back(prefix + name);
+            else if (entry.kind == EntryKind::File && isTemporaryDocumentName(name))
+                m_findings.temporaryFiles.push_back(prefix + name);
         }
-        DamagedDocumentFinding damaged{prefix + documentName, defect, {}};
+        return std::move(entries).value();
+    }
+
+    DocumentLook lookAt(const ConfinedFolder& folder, const std::string& prefix, const char* documentName)
+    {
+        const auto stored = readStoredDocument(folder, documentName);
+        if (stored && !stored.value().present)
+            return {};
+        if (stored && !stored.value().defect) {
+            const std::string& bytes = *stored.value().bytes;
+            return {DocumentState::Usable, bytes.empty() ? Json(nullptr) : parseJsonText(bytes).value()};
+        }
+        DamagedDocumentFinding damaged{
+            prefix + documentName, stored ? *stored.value().defect : stored.error(), {}};
         for (const std::string& copy : keptCopiesOf(folder, documentName))
             damaged.keptCopies.push_back(prefix + copy);
         m_findings.damaged.push_back(std::move(damaged));
         return {DocumentState::Damaged, {}};
-    }
-
-    // Every folder directly in `relative` that is a folder itself (links are not followed).
-    std::vector<std::string> subfolders(const std::string& relative, const std::string& skipped = {})
-    {
-        std::vector<std::string> names;
-        std::error_code error;
-        if (!relative.empty() &&
-            fs::symlink_status(m_workspace / relative, error).type() != fs::file_type::directory)
-            return names;
-        auto entries =
-            listEntries(m_workspace / relative, [](const fs::directory_entry& entry, std::error_code& error) {
-                return entry.symlink_status(error).type() == fs::file_type::directory;
-            });
-        if (entries) {
-            for (const auto& entry : entries.value()) {
-                if (std::string name = entryName(entry); name != skipped)
-                    names.push_back(std::move(name));
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     void claim(const std::string& number, const std::string& folder)
@@ -112,26 +82,31 @@ public:
         };
         std::sort(m_findings.damaged.begin(), m_findings.damaged.end(), byPath);
         std::sort(m_findings.temporaryFiles.begin(), m_findings.temporaryFiles.end());
+        std::sort(m_findings.refusedEntries.begin(), m_findings.refusedEntries.end());
         return std::move(m_findings);
     }
 
 private:
-    void noteTemporaryFiles(const fs::path& folder, const std::string& prefix)
-    {
-        auto entries = listEntries(folder, [](const fs::directory_entry& entry, std::error_code& error) {
-            return entry.symlink_status(error).type() == fs::file_type::regular &&
-                   isTemporaryDocumentName(entryName(entry));
-        });
-        if (!entries)
-            return;
-        for (const auto& entry : entries.value())
-            m_findings.temporaryFiles.push_back(prefix + entryName(entry));
-    }
-
-    fs::path m_workspace;
+    ConfinedFolder m_workspace;
     WorkspaceFindings m_findings;
     std::map<std::string, std::vector<std::string>> m_claims;
 };
+
+// The folders among `entries`, opened, by name in order.
+std::vector<std::pair<std::string, ConfinedFolder>> foldersAmong(const ConfinedFolder& parent,
+                                                                 const std::vector<FolderEntry>& entries,
+                                                                 std::string_view skipped = {})
+{
+    std::vector<std::pair<std::string, ConfinedFolder>> folders;
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind != EntryKind::Folder || entry.name == skipped)
+            continue;
+        if (auto folder = parent.folder(entry.name, ConfinedFolder::Missing::Fail))
+            folders.emplace_back(toValidUtf8(entry.name), std::move(folder).value());
+    }
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return folders;
+}
 
 std::string numberOf(const Json& document)
 {
@@ -155,32 +130,43 @@ void to_json(Json& out, const WorkspaceFindings& findings)
     out = Json::object();
     out["damaged"] = std::move(damaged);
     out["temporaryFiles"] = findings.temporaryFiles;
+    out["refusedEntries"] = findings.refusedEntries;
     out["foldersWithoutDocument"] = findings.foldersWithoutDocument;
     out["duplicateNumbers"] = std::move(duplicates);
 }
 
 Result<WorkspaceFindings> checkWorkspace(const std::filesystem::path& workspace)
 {
-    std::error_code error;
-    if (fs::directory_iterator probe(workspace, error); error)
-        return systemError(error);
+    auto root = ConfinedFolder::openWorkspace(workspace, ConfinedFolder::Missing::Fail);
+    if (!root)
+        return Error{root.error()};
+    if (auto listed = root.value().list(); !listed)
+        return Error{listed.error()};
 
-    Scan scan(workspace);
-    (void)scan.lookAt("", "settings.json");
-    for (const std::string& folder : scan.subfolders("", kProductionRoot)) {
-        const DocumentLook look = scan.lookAt(folder, kOfferDocument);
+    Scan scan(std::move(root).value());
+    const ConfinedFolder& top = scan.workspace();
+    const std::vector<FolderEntry> topEntries = scan.entriesOf(top, "");
+    (void)scan.lookAt(top, "", "settings.json");
+    for (const auto& [folder, offer] : foldersAmong(top, topEntries, kProductionRoot)) {
+        (void)scan.entriesOf(offer, folder + "/");
+        const DocumentLook look = scan.lookAt(offer, folder + "/", kOfferDocument);
         if (look.state == DocumentState::Missing)
             scan.folderWithoutDocument(folder);
         // The offer list shows an offer without a usable document under its folder's name.
         scan.claim(look.state == DocumentState::Usable ? numberOf(look.document) : folder, folder);
     }
-    for (const std::string& order : scan.subfolders(kProductionRoot)) {
-        const std::string folder = std::string(kProductionRoot) + "/" + order;
-        const DocumentLook look = scan.lookAt(folder, kProductionDocument);
-        if (look.state == DocumentState::Missing)
-            scan.folderWithoutDocument(folder);
-        if (look.state == DocumentState::Usable)
-            scan.claim(numberOf(look.document), folder);
+    if (auto production = top.folder(kProductionRoot, ConfinedFolder::Missing::Fail)) {
+        const std::string root = kProductionRoot;
+        const std::vector<FolderEntry> orders = scan.entriesOf(production.value(), root + "/");
+        for (const auto& [order, orderFolder] : foldersAmong(production.value(), orders)) {
+            const std::string folder = root + "/" + order;
+            (void)scan.entriesOf(orderFolder, folder + "/");
+            const DocumentLook look = scan.lookAt(orderFolder, folder + "/", kProductionDocument);
+            if (look.state == DocumentState::Missing)
+                scan.folderWithoutDocument(folder);
+            if (look.state == DocumentState::Usable)
+                scan.claim(numberOf(look.document), folder);
+        }
     }
     return scan.finish();
 }

@@ -3,6 +3,11 @@
 #include "StoreFixture.h"
 #include "wycenix/domain/DocumentText.h"
 
+#include <QDir>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace wycenix;
 
 namespace {
@@ -160,4 +165,45 @@ TEST_F(OfferStoreTest, AFailedReloadLeavesNoOfferOfTheWorkspaceBefore)
     writeFile(QString::fromStdString(workspace()), "nie folder");
     EXPECT_FALSE(store.load());
     EXPECT_TRUE(store.offers().empty());
+}
+
+// Offer documents planted to exhaust a workstation: the other offers load, the planted one is the
+// fallback draft reported as damaged.
+TEST_F(OfferStoreTest, DocumentsBeyondTheLimitsAreDamagedAndTheOthersLoad)
+{
+    writeFile(workspaceFile("OF-2025-0001/oferta.json"),
+              R"({"id": "A", "number": "OF-2025-0001", "title": "Wałek"})");
+    const std::pair<const char*, std::function<void(const std::string&)>> planted[] = {
+        {"OF-2025-0002",
+         [](const std::string& at) {
+             writeFile(QString::fromStdString(at),
+                       "{\"a\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+         }},
+        {"OF-2025-0003", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+        {"OF-2025-0004", [](const std::string& at) { ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0); }},
+        {"OF-2025-0005",
+         [](const std::string& at) {
+             writeFile(QString::fromStdString(at), "{\"notes\": \"" + QByteArray(40 << 20, 'x') + "\"}");
+         }},
+    };
+    for (const auto& [folder, plant] : planted) {
+        QDir().mkpath(workspaceFile(folder));
+        plant(workspaceFile(QString(folder) + "/oferta.json").toStdString());
+    }
+
+    OfferStore store(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(store.load());
+    ASSERT_EQ(store.offers().size(), 5u);
+    for (const Offer& offer : store.offers()) {
+        SCOPED_TRACE(offer.folder);
+        if (offer.folder == "OF-2025-0001") {
+            EXPECT_EQ(offer.title, "Wałek");
+            EXPECT_FALSE(store.documentDamaged(offer.id));
+        } else {
+            EXPECT_EQ(offer.title, offer.folder); // the fallback draft
+            EXPECT_TRUE(store.documentDamaged(offer.id));
+            EXPECT_TRUE(store.damagedDocumentNotice(offer.id).contains(
+                workspaceFile(QString::fromStdString(offer.folder) + "/oferta.json")));
+        }
+    }
 }

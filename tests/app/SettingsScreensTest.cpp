@@ -6,6 +6,8 @@
 #include "shell/Router.h"
 #include "stores/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,7 +29,7 @@ protected:
         return std::make_unique<SettingsModel>(SettingsModel::Dependencies{
             store, services, apiKeys, [this] { ++storeLoads; }, Sources::fixed(1734220800000)});
     }
-    QString storedKey() const { return apiKeys.read(); }
+    QString storedKey() { return apiKeys.read(); }
     QString logoOfSize(qint64 bytes)
     {
         const QString file = path(QStringLiteral("logo-%1.png").arg(bytes));
@@ -170,6 +172,25 @@ TEST_F(SettingsScreensTest, TheKeyIsSavedAfterTypingPausesEvenWhenTheScreenIsGon
 
     settingsScreen()->setApiKey(QStringLiteral("   "));
     EXPECT_TRUE(QTest::qWaitFor([this] { return storedKey().isEmpty(); }));
+}
+
+// The key store says what went wrong: a save that failed, a per-user secret that cannot be used.
+TEST_F(SettingsScreensTest, KeyFailuresAreShownWithTheirText)
+{
+    QDir().mkpath(path(QStringLiteral("uzytkownik/openrouter.json"))); // a folder in the file's place
+    auto screen = settingsScreen();
+    screen->setApiKey(QStringLiteral("sk-or-v1-klucz"));
+    EXPECT_FALSE(apiKeys.flush());
+    EXPECT_EQ(apiKeys.message(), QStringLiteral("Nie zapisano klucza API: Is a directory (os error 21)"));
+
+    QDir(path(QStringLiteral("uzytkownik/openrouter.json"))).removeRecursively();
+    ASSERT_TRUE(apiKeys.store(QStringLiteral("sk-or-v1-klucz")));
+    const QString secret = path(QStringLiteral("uzytkownik/key-protection.secret"));
+    QFile(secret).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    screen = settingsScreen();
+    EXPECT_EQ(screen->apiKey(), QString());
+    EXPECT_EQ(apiKeys.message(), QStringLiteral("Nie udało się odczytać sekretu klucza API ") + secret +
+                                     QStringLiteral(": inni użytkownicy mogą odczytać plik"));
 }
 
 TEST_F(SettingsScreensTest, RemovingAsksFirstAndTheActiveUserLeavesNobodyActive)

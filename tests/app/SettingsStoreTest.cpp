@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wycenix;
 
@@ -223,16 +226,19 @@ TEST_F(SettingsStoreTest, ChoosingAWorkspaceWithDamagedSettingsWritesNothingUnti
     EXPECT_EQ(readFile(chosen + "/settings.json"), "{\"clients\": [,]}");
 }
 
-TEST_F(SettingsStoreTest, UnreadableSettingsAreNeverWrittenOver)
+TEST_F(SettingsStoreTest, SettingsThatAreNoFileAreNeverWrittenOver)
 {
-    // A settings.json that cannot be read at all (here a folder of that name).
+    // A settings.json that cannot be read as a document (here a folder of that name) is damaged,
+    // and not even the user's consent replaces it: no copy of it can be kept.
     ASSERT_TRUE(QDir().mkpath(workspaceFile("settings.json")));
     writeFile(workspaceFile("settings.json/wazne.txt"), "zostaje");
     const auto store = startedOn(workspace());
     ASSERT_TRUE(store->ready());
     EXPECT_EQ(store->settings().materials.size(), 34u);
-    EXPECT_FALSE(store->notice().isEmpty());
+    EXPECT_TRUE(store->documentDamaged());
+    EXPECT_TRUE(store->notice().contains("Niepoprawna ścieżka pliku")) << store->notice().toStdString();
 
+    services.confirmAnswers.enqueue(true);
     store->patch({{"theme", "light"}});
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(readFile(workspaceFile("settings.json/wazne.txt")), "zostaje");
@@ -302,4 +308,38 @@ TEST_F(SettingsStoreTest, FailedWorkspaceChoiceKeepsThePreviousRecordAndPointer)
     EXPECT_NE(result.error().find("(os error"), std::string::npos) << result.error();
     EXPECT_EQ(store->settings(), before);
     EXPECT_EQ(bridge->getWorkspacePath().value(), workspace());
+}
+
+// Settings planted to exhaust a workstation: the store runs on the defaults, says why, and never
+// writes over them unasked.
+TEST_F(SettingsStoreTest, SettingsBeyondTheLimitsAreDamaged)
+{
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"100,000 levels deep",
+         [](const std::string& at) {
+             writeFile(QString::fromStdString(at),
+                       "{\"a\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+         }},
+        {"a pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+        {"a link to /dev/zero",
+         [](const std::string& at) { ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0); }},
+        {"40 MB of valid JSON",
+         [](const std::string& at) {
+             writeFile(QString::fromStdString(at), "{\"notes\": \"" + QByteArray(40 << 20, 'x') + "\"}");
+         }},
+    };
+    for (const auto& [what, plant] : cases) {
+        SCOPED_TRACE(what);
+        QDir(QString::fromStdString(workspace())).removeRecursively();
+        QDir().mkpath(QString::fromStdString(workspace()));
+        plant(workspaceFile("settings.json").toStdString());
+        const auto store = startedOn(workspace());
+        ASSERT_TRUE(store->ready());
+        EXPECT_TRUE(store->documentDamaged());
+        EXPECT_TRUE(store->notice().contains(workspaceFile("settings.json")))
+            << store->notice().toStdString();
+        EXPECT_EQ(QDir(QString::fromStdString(workspace()))
+                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"settings.json"});
+    }
 }

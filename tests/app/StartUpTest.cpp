@@ -1,11 +1,17 @@
+#include "../core/TestHttpServer.h"
 #include "AppContext.h"
 #include "platform/ScriptedPlatformServices.h"
+#include "wycenix/core/Limits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace wycenix {
 namespace {
@@ -169,6 +175,78 @@ TEST_F(StartUpTest, TheDashboardFollowsTheOffersAndTheClientsNames)
     client.company = "Precyzja Sp. z o.o.";
     context->offers().saveClient(client);
     EXPECT_EQ(dashboard->recent()->rows().front().value("client"), QStringLiteral("Precyzja Sp. z o.o."));
+}
+
+} // namespace
+} // namespace wycenix
+
+namespace wycenix {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A workspace holding a usable offer beside offers whose documents were planted to exhaust a
+// workstation: nested 100,000 deep, a pipe, a link to /dev/zero, 40 MB of valid JSON.
+QString pathologicalWorkspace(const QString& root)
+{
+    const QString workspace = root + QStringLiteral("/warsztat");
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    write(workspace + QStringLiteral("/settings.json"), R"({"onboardingDone": true})");
+    write(workspace + QStringLiteral("/OF-2025-0001/oferta.json"), R"({"id": "A", "title": "Wałek"})");
+    write(workspace + QStringLiteral("/OF-2025-0002/oferta.json"),
+          "{\"a\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+    QDir().mkpath(workspace + QStringLiteral("/OF-2025-0003"));
+    EXPECT_EQ(
+        ::mkfifo((workspace + QStringLiteral("/OF-2025-0003/oferta.json")).toLocal8Bit().constData(), 0666),
+        0);
+    QDir().mkpath(workspace + QStringLiteral("/OF-2025-0004"));
+    EXPECT_TRUE(
+        QFile::link(QStringLiteral("/dev/zero"), workspace + QStringLiteral("/OF-2025-0004/oferta.json")));
+    write(workspace + QStringLiteral("/OF-2025-0005/oferta.json"),
+          "{\"notes\": \"" + QByteArray(40 << 20, 'x') + "\"}");
+    return workspace;
+}
+
+TEST(ProgramRun, StartsAndQuitsOnAWorkspaceOfPathologicalDocuments)
+{
+    QTemporaryDir root;
+    const QString workspace = pathologicalWorkspace(root.path());
+    test::TestHttpServer silent(test::TestHttpServer::Endless::Silence);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("WYCENIX_USER_DATA_DIR"), root.path() + QStringLiteral("/uzytkownik"));
+    environment.insert(QStringLiteral("WYCENIX_CONFIG_SERVICE_URL"), QString::fromStdString(silent.url()));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(WYCENIX_APP_PATH),
+                  {QStringLiteral("--workspace"), workspace, QStringLiteral("--quit-after-start")});
+    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
+// Closing the application does not wait for an announcement request that never ends: it is
+// ended long before any of its own limits would end it.
+TEST(ProgramRun, QuittingEndsARequestInFlight)
+{
+    QTemporaryDir root;
+    test::TestHttpServer silent(test::TestHttpServer::Endless::Silence);
+    CoreContext core;
+    core.userDataDir = (root.path() + QStringLiteral("/uzytkownik")).toStdString();
+    core.installation.configServiceUrl = silent.url();
+    ScriptedPlatformServices platform;
+    auto context = std::make_unique<AppContext>(std::move(core), platform, AppContext::Options{});
+    context->announcements()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !silent.requests().empty(); }, 10000));
+
+    const auto closing = std::chrono::steady_clock::now();
+    context.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, limits::kStallTime);
 }
 
 } // namespace

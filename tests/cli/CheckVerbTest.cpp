@@ -48,6 +48,7 @@ TEST_F(CheckVerb, AWorkspaceInOrderFindsNothingAndExitsZero)
     EXPECT_EQ(json::parse(checked.out), (json{{"workspace", m_workspace.string()},
                                               {"damaged", json::array()},
                                               {"temporaryFiles", json::array()},
+                                              {"refusedEntries", json::array()},
                                               {"foldersWithoutDocument", json::array()},
                                               {"duplicateNumbers", json::array()}}));
     EXPECT_EQ(snapshot(m_workspace), before);
@@ -71,8 +72,9 @@ TEST_F(CheckVerb, ReportsEveryKindOfFindingWithoutTouchingTheWorkspace)
     put("_production/ZP-2025-0002/zlecenie.json", "[1, 2]");
     put("_production/ZP-2025-0003/karta.pdf", "%PDF");
     put("_production/ZP-2025-0004/zlecenie.json", numbered("ZP-2025-0001"));
-    // A link is not followed: its target would otherwise count twice.
+    // A link is not followed (its target would otherwise count twice), but reported.
     fs::create_directory_symlink(m_workspace / "OF-2025-0001", m_workspace / "skrot");
+    fs::create_symlink("/etc/passwd", m_workspace / "OF-2025-0001" / "rysunek.pdf");
     const auto before = snapshot(m_workspace);
 
     const auto checked = runCli({"check", m_workspace.string()});
@@ -92,6 +94,7 @@ TEST_F(CheckVerb, ReportsEveryKindOfFindingWithoutTouchingTheWorkspace)
     EXPECT_EQ(report["temporaryFiles"],
               json::array({"OF-2025-0001/oferta.json.1234-7-0123456789abcdef.tmp",
                            "_production/ZP-2025-0001/zlecenie.json.tmp", "settings.json.tmp"}));
+    EXPECT_EQ(report["refusedEntries"], json::array({"OF-2025-0001/rysunek.pdf", "skrot"}));
     EXPECT_EQ(report["foldersWithoutDocument"], json::array({"Nowy folder", "_production/ZP-2025-0003"}));
     EXPECT_EQ(report["duplicateNumbers"],
               json::parse(R"([{"number": "OF-2025-0001", "folders": ["OF-2025-0001", "OF-2025-0001 kopia"]},

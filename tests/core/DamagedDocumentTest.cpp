@@ -1,10 +1,13 @@
 #include "wycenix/core/DamagedDocument.h"
 
 #include "CommandsFixture.h"
+#include "wycenix/core/JsonText.h"
 #include "wycenix/core/OfferFolders.h"
 #include "wycenix/core/Workspace.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace wycenix;
 using namespace wycenix::test;
@@ -73,7 +76,7 @@ TEST_F(DamagedDocumentTest, CopyKeepsTheBytesBesideTheDocumentAndNeverReplacesAn
     writeFile(workspace / "settings.json.damaged-x", "pierwszy");
     writeFile(workspace / "settings.json.damaged-x-2", "drugi");
     writeFile(workspace / "settings.json", "trzeci");
-    const auto kept = keepDamagedCopy(workspace / "settings.json", "x");
+    const auto kept = keepDamagedCopy(workspace, "settings.json", "x");
     ASSERT_TRUE(kept) << kept.error();
     EXPECT_EQ(kept.value(), "settings.json.damaged-x-3");
     EXPECT_EQ(readFile(workspace / "settings.json"), "trzeci");
@@ -81,7 +84,7 @@ TEST_F(DamagedDocumentTest, CopyKeepsTheBytesBesideTheDocumentAndNeverReplacesAn
     EXPECT_EQ(readFile(workspace / "settings.json.damaged-x-2"), "drugi");
     EXPECT_EQ(readFile(workspace / "settings.json.damaged-x-3"), "trzeci");
 
-    const auto missing = keepDamagedCopy(workspace / "brak.json", "x");
+    const auto missing = keepDamagedCopy(workspace, "brak.json", "x");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("(os error 2)"), std::string::npos) << missing.error();
 }
@@ -162,4 +165,104 @@ TEST_F(DamagedDocumentTest, AnOfferFolderWithADamagedDocumentOrAKeptCopyIsNotDel
 
     ASSERT_TRUE(deleteOfferFolder(workspace.string(), "zwykla"));
     EXPECT_FALSE(fs::exists(workspace / "zwykla"));
+}
+
+namespace {
+
+std::string nested(int levels)
+{
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+// An object nested `levels` deep in all.
+std::string nestedObject(int levels)
+{
+    return "{\"a\": " + nested(levels - 1) + "}";
+}
+
+// Documents planted to exhaust a workstation, each at the place of an offer's oferta.json.
+struct Pathological {
+    const char* what;
+    std::function<void(const fs::path& document)> plant;
+    std::string defect;
+    bool replaceable; // read whole within the limits, so it is kept as a copy and replaced
+};
+
+std::vector<Pathological> pathologicalDocuments()
+{
+    return {
+        {"100,000 levels deep", [](const fs::path& at) { writeFile(at, nestedObject(100000)); },
+         jsonTooDeepText(), true},
+        {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); },
+         "Niepoprawna ścieżka pliku", false},
+        {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+         "Niepoprawna ścieżka pliku", false},
+        {"40 MB of valid JSON",
+         [](const fs::path& at) { writeFile(at, "{\"notes\": \"" + std::string(40 << 20, 'x') + "\"}"); },
+         "Plik oferta.json jest za duży (ponad 32 MB)", false},
+    };
+}
+
+} // namespace
+
+TEST(DocumentDefect, NestingBeyondTheLimitIsDamagedBeforeItIsBuilt)
+{
+    EXPECT_EQ(documentDefect(nestedObject(256)), std::nullopt);
+    EXPECT_EQ(documentDefect(nestedObject(257)), jsonTooDeepText());
+    EXPECT_EQ(jsonTooDeepText(), "JSON jest zagnieżdżony głębiej niż 256 poziomów");
+    EXPECT_EQ(documentDefect("{\"a\": " + std::string(1000000, '[')), jsonTooDeepText());
+}
+
+// The offer list goes on with the other offers and tells which document is damaged; a save keeps
+// what it can read whole as a copy and refuses what it cannot.
+TEST_F(DamagedDocumentTest, DocumentsBeyondTheLimitsAreDamagedAndListingGoesOn)
+{
+    for (const Pathological& document : pathologicalDocuments()) {
+        SCOPED_TRACE(document.what);
+        fs::remove_all(workspace);
+        writeFile(workspace / "OF-1" / "oferta.json", "{\"number\": \"OF-1\"}");
+        fs::create_directories(workspace / "OF-2");
+        document.plant(workspace / "OF-2" / "oferta.json");
+
+        const Json offers = ok("list_offers", {{"workspace", workspace.string()}});
+        ASSERT_EQ(offers.size(), 2u);
+        for (const Json& offer : offers) {
+            if (offer["folder"] == "OF-1") {
+                EXPECT_EQ(offer["json"], "{\"number\": \"OF-1\"}");
+                EXPECT_FALSE(offer.contains("damaged"));
+            } else {
+                EXPECT_EQ(offer["json"], nullptr);
+                EXPECT_EQ(offer["damaged"], document.defect);
+            }
+        }
+
+        const Json save = {{"workspace", workspace.string()}, {"folder", "OF-2"}, {"contents", "{}"}};
+        if (document.replaceable) {
+            ok("save_offer", save);
+            EXPECT_EQ(keptCopies(workspace / "OF-2", "oferta.json").size(), 1u);
+        } else {
+            EXPECT_EQ(fails("save_offer", save),
+                      "Nie zastąpiono pliku oferta.json, bo nie udało się go odczytać: " + document.defect);
+        }
+        EXPECT_FALSE(deleteOfferFolder(workspace.string(), "OF-2"));
+    }
+}
+
+TEST_F(DamagedDocumentTest, ACollectionBeyondTheLimitsFailsWithItsDefect)
+{
+    for (const Pathological& document : pathologicalDocuments()) {
+        SCOPED_TRACE(document.what);
+        fs::remove_all(workspace);
+        fs::create_directories(workspace);
+        document.plant(workspace / "oferta.json");
+        const Json read = {{"workspace", workspace.string()}, {"name", "oferta"}};
+        if (document.replaceable) {
+            // The text is handed on; its readers parse it within the limit.
+            EXPECT_EQ(ok("read_collection", read).get<std::string>().size(), 200005u);
+        } else {
+            EXPECT_EQ(fails("read_collection", read), document.defect);
+            EXPECT_TRUE(isDamagedDocumentFailure(document.defect, "oferta.json"));
+        }
+    }
+    EXPECT_FALSE(isDamagedDocumentFailure("Permission denied (os error 13)", "settings.json"));
 }

@@ -49,7 +49,7 @@ TEST_F(FolderCommandsTest, ListsOfferFoldersWithDocumentAndDrawings)
         {"folder": "OF-2025-0001", "json": "{\"number\": \"OF-2025-0001\"}",
          "pdfs": ["A.pdf", "Rysunek.PDF", "a.step", "b.pdf", "korpus.Stp"]},
         {"folder": "OF-2025-0002", "json": null, "pdfs": []},
-        {"folder": "OF-2025-0003", "json": null, "pdfs": []},
+        {"folder": "OF-2025-0003", "json": null, "pdfs": [], "damaged": "Plik nie zawiera poprawnego tekstu UTF-8"},
         {"folder": "_Production", "json": null, "pdfs": []}
     ])"));
     EXPECT_EQ(ok("list_drawings", inWorkspace({{"folder", "OF-2025-0001"}})), drawings);
@@ -122,7 +122,7 @@ TEST_F(FolderCommandsTest, ImportNeedsASourceFileName)
     EXPECT_EQ(
         fails("import_drawing",
               inWorkspace({{"folder", "OF-1"}, {"sourcePath", (temporary.path() / "folder.pdf").string()}})),
-        "Is a directory (os error 21)");
+        "Plik folder.pdf nie jest zwykłym plikiem");
     EXPECT_TRUE(namesIn(workspace / "OF-1").empty()); // a failed copy leaves no stored file behind
 }
 

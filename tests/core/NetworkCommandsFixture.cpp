@@ -2,10 +2,11 @@
 
 namespace wycenix::test {
 
-void NetworkCommandsFixture::useInstallation(InstallationSettings installation)
+void NetworkCommandsFixture::useInstallation(InstallationSettings installation, RequestTimeouts timeouts)
 {
     CoreContext context;
     context.installation = std::move(installation);
+    context.requestTimeouts = timeouts;
     table = std::make_unique<CommandTable>(std::move(context), 4);
     registerCoreCommands(*table);
 }

@@ -12,7 +12,7 @@ namespace wycenix::test {
 // application does: as tasks on the table's worker threads.
 class NetworkCommandsFixture : public ::testing::Test {
 protected:
-    void useInstallation(InstallationSettings installation);
+    void useInstallation(InstallationSettings installation, RequestTimeouts timeouts = {});
 
     Result<Json> run(std::string name, Json arguments = Json::object());
     // The command's result; a failure fails the test.

@@ -4,8 +4,10 @@
 #include "wycenix/core/KeyProtection.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace wycenix {
 namespace {
@@ -66,15 +68,42 @@ TEST_F(OpenRouterKeyTest, AnythingUnreadableGivesTheEmptyKey)
     }
 }
 
-TEST_F(OpenRouterKeyTest, AKeySealedWithAnotherSecretCannotBeOpened)
+TEST_F(OpenRouterKeyTest, AKeySealedWithASecretThatIsGoneReadsAsNoKey)
 {
     ok("set_openrouter_config", {{"apiKey", "sk-or-v1-tajny"}});
     fs::remove(userData / "key-protection.secret");
     EXPECT_EQ(storedKey(), "");
+}
 
-    ok("set_openrouter_config", {{"apiKey", "sk-or-v1-tajny"}});
-    fs::permissions(userData / "key-protection.secret", fs::perms::group_read, fs::perm_options::add);
-    EXPECT_EQ(storedKey(), "") << "a secret others can read is not used";
+// A secret that is there but cannot be used is an error naming it, never an empty key; the next
+// save replaces it.
+TEST_F(OpenRouterKeyTest, ASecretThatCannotBeReadIsAnErrorNamingTheFile)
+{
+    const fs::path secret = userData / "key-protection.secret";
+    const std::string prefix = "Nie udało się odczytać sekretu klucza API " + secret.string() + ": ";
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { fs::permissions(secret, fs::perms::group_read, fs::perm_options::add); },
+         "inni użytkownicy mogą odczytać plik"},
+        {[&] { writeFile(secret, "za krótki"); }, "plik ma niepoprawną długość"},
+        {[&] {
+             fs::remove(secret);
+             fs::create_symlink("/dev/zero", secret);
+         },
+         "to nie jest zwykły plik"},
+    };
+    for (const auto& [spoil, reason] : cases) {
+        ok("set_openrouter_config", {{"apiKey", "sk-or-v1-tajny"}});
+        spoil();
+        EXPECT_EQ(fails("get_openrouter_config", Json::object()), prefix + reason);
+        fs::remove(secret);
+    }
+    if (::geteuid() != 0) { // root reads what it likes
+        ok("set_openrouter_config", {{"apiKey", "sk-or-v1-tajny"}});
+        fs::permissions(secret, fs::perms::none);
+        EXPECT_EQ(fails("get_openrouter_config", Json::object()), prefix + "Permission denied (os error 13)");
+        ok("set_openrouter_config", {{"apiKey", "sk-or-v1-nowy"}});
+        EXPECT_EQ(storedKey(), "sk-or-v1-nowy");
+    }
 }
 
 TEST_F(OpenRouterKeyTest, TheSameKeySealsDifferentlyEachTime)
@@ -85,10 +114,10 @@ TEST_F(OpenRouterKeyTest, TheSameKeySealsDifferentlyEachTime)
     const auto second = protection->protect("sk-or-v1-tajny");
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.value(), second.value());
-    EXPECT_EQ(protection->unprotect(first.value()), "sk-or-v1-tajny");
+    EXPECT_EQ(protection->unprotect(first.value()).value(), "sk-or-v1-tajny");
     std::string tampered = first.value();
     tampered.back() ^= 1;
-    EXPECT_EQ(protection->unprotect(tampered), std::nullopt);
+    EXPECT_EQ(protection->unprotect(tampered).value(), std::nullopt);
 }
 
 } // namespace

@@ -110,6 +110,18 @@ TestHttpServer::TestHttpServer(std::vector<std::string> replies, std::size_t ans
                                std::chrono::seconds lifetime)
     : m_replies(std::move(replies)), m_answerTogether(std::max<std::size_t>(answerTogether, 1))
 {
+    start(lifetime);
+}
+
+TestHttpServer::TestHttpServer(Endless endless, std::chrono::milliseconds interval,
+                               std::chrono::seconds lifetime)
+    : m_answerTogether(1), m_endless(endless), m_interval(interval)
+{
+    start(lifetime);
+}
+
+void TestHttpServer::start(std::chrono::seconds lifetime)
+{
     m_listener = boundLoopbackSocket();
     if (::listen(m_listener, 16) != 0) {
         ::close(m_listener);
@@ -152,9 +164,15 @@ void TestHttpServer::serve(Clock::time_point until)
             std::lock_guard lock(m_mutex);
             m_requests.push_back(std::move(request));
         }
-        waiting.push_back(client);
-        if (waiting.size() >= m_answerTogether)
-            answer(waiting);
+        if (m_endless == Endless::Silence) {
+            waiting.push_back(client);
+        } else if (m_endless) {
+            answerEndlessly(client, until);
+        } else {
+            waiting.push_back(client);
+            if (waiting.size() >= m_answerTogether)
+                answer(waiting);
+        }
     }
     // Held requests that never saw their companions are closed unanswered.
     for (const int client : waiting)
@@ -172,6 +190,65 @@ void TestHttpServer::answer(std::vector<int>& waiting)
         ::close(client);
     }
     waiting.clear();
+}
+
+void TestHttpServer::answerEndlessly(int client, Clock::time_point until)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+    const std::string filler(65536, ' ');
+    if (::send(client, head.data(), head.size(), MSG_NOSIGNAL) <= 0) {
+        ::close(client);
+        return;
+    }
+    const std::string body = std::string(4096, ' ') + "[]";
+    std::size_t sent = 0;
+    auto nextAt = Clock::now();
+    while (!m_stopping && Clock::now() < until) {
+        if (m_endless == Endless::Body) {
+            if (::send(client, filler.data(), filler.size(), MSG_NOSIGNAL) <= 0)
+                break;
+            continue;
+        }
+        if (sent == body.size())
+            break;
+        if (Clock::now() >= nextAt) {
+            if (::send(client, body.data() + sent, 1, MSG_NOSIGNAL) <= 0)
+                break;
+            ++sent;
+            nextAt += m_interval;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(client);
+}
+
+FullListener::FullListener()
+{
+    m_listener = boundLoopbackSocket();
+    ::listen(m_listener, 0);
+    // Connections nobody accepts fill the queue; then a new one's handshake is never answered.
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(portOf(m_listener)));
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        m_waiting.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+FullListener::~FullListener()
+{
+    for (const int fd : m_waiting)
+        ::close(fd);
+    ::close(m_listener);
+}
+
+std::string FullListener::url() const
+{
+    return "http://127.0.0.1:" + std::to_string(portOf(m_listener));
 }
 
 int closedPort()

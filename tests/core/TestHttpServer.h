@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,8 +33,14 @@ std::string jsonReply(std::string_view body);
 // is destroyed, and by itself after `lifetime`, so a client can never wait on it for ever.
 class TestHttpServer {
 public:
+    // Services that never end their reply: one that accepts and never answers, one that sends its
+    // headers and then its body a byte at a time every `interval`, one whose body never ends.
+    enum class Endless { Silence, Drip, Body };
+
     explicit TestHttpServer(std::vector<std::string> replies, std::size_t answerTogether = 1,
                             std::chrono::seconds lifetime = std::chrono::seconds(30));
+    TestHttpServer(Endless endless, std::chrono::milliseconds interval = std::chrono::seconds(5),
+                   std::chrono::seconds lifetime = std::chrono::seconds(60));
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
     ~TestHttpServer();
@@ -43,13 +50,17 @@ public:
     std::vector<ReceivedRequest> requests() const;
 
 private:
+    void start(std::chrono::seconds lifetime);
     void serve(std::chrono::steady_clock::time_point until);
     void answer(std::vector<int>& waiting);
+    void answerEndlessly(int client, std::chrono::steady_clock::time_point until);
 
     int m_listener = -1;
     int m_port = 0;
     std::vector<std::string> m_replies;
     std::size_t m_answerTogether;
+    std::optional<Endless> m_endless;
+    std::chrono::milliseconds m_interval{0};
     std::atomic<bool> m_stopping = false;
     mutable std::mutex m_mutex;
     std::vector<ReceivedRequest> m_requests;
@@ -59,5 +70,21 @@ private:
 
 // A port on 127.0.0.1 on which nothing listens.
 int closedPort();
+
+// An address on 127.0.0.1 whose listener never accepts and whose queue is full, so that a new
+// connection is never made.
+class FullListener {
+public:
+    FullListener();
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+    ~FullListener();
+
+    std::string url() const;
+
+private:
+    int m_listener = -1;
+    std::vector<int> m_waiting;
+};
 
 } // namespace wycenix::test

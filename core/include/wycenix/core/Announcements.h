@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wycenix/core/HttpClient.h"
 #include "wycenix/core/InstallationSettings.h"
 #include "wycenix/core/Json.h"
 #include "wycenix/core/Result.h"
@@ -12,6 +13,6 @@ namespace wycenix {
 // the list is empty. Every key but button_text and button_url (null when absent) must be in each
 // record with its type; one record that breaks this fails the whole reply. The configuration
 // service key goes only into the request's headers.
-Result<Json> fetchAnnouncements(const InstallationSettings& installation);
+Result<Json> fetchAnnouncements(const InstallationSettings& installation, const RequestControl& control);
 
 } // namespace wycenix

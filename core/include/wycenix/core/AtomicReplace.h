@@ -8,7 +8,12 @@
 
 namespace wycenix {
 
-// Replaces the document `target` with `contents` so that every reader, on this or another
+// The name of a writer's own temporary file for `name`: "<name>.<pid>-<n>-<random>.tmp", unique
+// among processes, threads and workstations sharing the folder.
+std::string temporaryDocumentName(const std::string& name);
+
+// Replaces the file `target` (the per-user files; workspace documents go through
+// ConfinedFolder::replaceFile) with `contents` so that every reader, on this or another
 // workstation, sees the old or the new document whole. Each writer writes its own temporary file
 // beside the target ("<name>.<unique>.tmp"), flushes it to disk and renames it over the target;
 // the later rename wins. A failure leaves the previous document as it was and removes the
@@ -19,7 +24,7 @@ Result<void> replaceFileAtomically(const std::filesystem::path& target, std::str
 // program's "<name>.json.<pid>-<n>-<random>.tmp", or "<name>.json.tmp" of older writers.
 bool isTemporaryDocumentName(std::string_view fileName);
 
-// Creates `folder` with every missing parent, then replaces the document `name` in it atomically.
+// Creates `folder` with every missing parent, then replaces the file `name` in it atomically.
 Result<void> saveDocument(const std::filesystem::path& folder, const std::string& name,
                           std::string_view contents);
 

@@ -2,10 +2,12 @@
 
 #include "wycenix/core/CommandArguments.h"
 #include "wycenix/core/CoreContext.h"
+#include "wycenix/core/HttpClient.h"
 #include "wycenix/core/Json.h"
 #include "wycenix/core/Result.h"
 #include "wycenix/core/ThreadPool.h"
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <map>
@@ -49,8 +51,13 @@ public:
     explicit CommandTable(CoreContext context, std::size_t workerThreads = 4);
     CommandTable(const CommandTable&) = delete;
     CommandTable& operator=(const CommandTable&) = delete;
+    // Ends the network requests in flight (within a second) and those still queued, then waits for
+    // the worker threads.
+    ~CommandTable();
 
     const CoreContext& context() const { return m_context; }
+    // What the network commands' requests share: the context's time limits and the table's stop.
+    const RequestControl& requestControl() const { return m_requestControl; }
 
     // Registers `name`: `function` receives the values of `arguments` in their order and returns
     // a Result of anything that converts to JSON.
@@ -81,6 +88,8 @@ private:
                                                  const Argument& argument, std::optional<Error>& problem);
 
     CoreContext m_context;
+    std::atomic<bool> m_stopping = false;
+    RequestControl m_requestControl;
     std::map<std::string, Handler, std::less<>> m_commands;
     std::set<std::string, std::less<>> m_networkCommands;
     mutable ThreadPool m_pool; // last: joined before the commands go away

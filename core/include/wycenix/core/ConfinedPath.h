@@ -2,8 +2,9 @@
 
 #include "wycenix/core/Result.h"
 
-#include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace wycenix {
 
@@ -15,10 +16,11 @@ inline constexpr std::string_view kInvalidFilePath = "Niepoprawna ścieżka plik
 // pieces; an absolute path, a drive or share, a ".." piece or a name with no piece at all
 // fails with kInvalidFilePath.
 
-// `relative` may hold several pieces ("_production/ZP-2025-0001").
-Result<std::filesystem::path> confinedPath(const std::filesystem::path& base, std::string_view relative);
+// The pieces of `relative`, which may hold several ("_production/ZP-2025-0001" gives
+// "_production" and "ZP-2025-0001"; "." pieces and doubled separators are dropped).
+Result<std::vector<std::string>> confinedPieces(std::string_view relative);
 
-// `name` must be exactly one piece (a file or collection name).
-Result<std::filesystem::path> confinedName(const std::filesystem::path& base, std::string_view name);
+// `name` itself when it is exactly one piece (a file or collection name).
+Result<std::string> confinedName(std::string_view name);
 
 } // namespace wycenix

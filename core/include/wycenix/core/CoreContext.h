@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wycenix/core/HttpClient.h"
 #include "wycenix/core/InstallationSettings.h"
 #include "wycenix/core/Result.h"
 
@@ -18,6 +19,8 @@ struct CoreContext {
     InstallationSettings installation;
     // Milliseconds since 1970-01-01 UTC (the stored names of drawings whose name is taken).
     std::function<std::int64_t()> nowMs;
+    // The time limits of network requests (shortened by tests).
+    RequestTimeouts requestTimeouts;
 
     // The running program's context: its per-user data directory, the installation settings
     // beside the executable and then in that directory, and the system clock.

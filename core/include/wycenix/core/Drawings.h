@@ -13,12 +13,10 @@ namespace wycenix {
 
 // Drawing files of offer and production folders: regular files whose lower-cased name ends in
 // ".pdf", ".step" or ".stp". Folders are relative to the workspace; names are plain file names.
+// Links and special files are never followed (see ConfinedFolder.h); a drawing is read or copied
+// only up to limits::kDrawingBytes, else the failure names the file and the limit.
 
 bool isDrawingFileName(std::string_view name);
-
-// The drawing files of `folder`, sorted by their UTF-8 bytes; a folder that cannot be listed has
-// none.
-std::vector<std::string> drawingFileList(const std::filesystem::path& folder);
 
 Result<std::vector<std::string>> listDrawings(const std::string& workspace, const std::string& folder);
 
@@ -32,7 +30,8 @@ Result<std::string> writeDrawing(const std::string& workspace, const std::string
 Result<std::optional<std::string>> readDrawing(const std::string& workspace, const std::string& folder,
                                                const std::string& name);
 Result<void> deleteDrawing(const std::string& workspace, const std::string& folder, const std::string& name);
-// Writes decoded bytes as `filename`, replacing a file of that name (printed offers, job cards).
+// Writes decoded bytes as `filename` by atomic replace, replacing a file of that name (printed
+// offers, job cards).
 Result<void> savePdfFile(const std::string& workspace, const std::string& folder, const std::string& filename,
                          const std::string& base64Data);
 

@@ -8,7 +8,8 @@
 
 namespace wycenix {
 
-// Whole-file operations; each failure is the system error text.
+// Whole-file operations on the program's own files (per-user data, installation settings); the
+// workspace is reached only through ConfinedFolder. Each failure is the system error text.
 
 Result<std::string> readFileBytes(const std::filesystem::path& path);
 
@@ -17,14 +18,6 @@ Result<void> writeFileBytes(const std::filesystem::path& path, std::string_view 
 
 // Creates `folder` with every missing parent; an existing folder is fine.
 Result<void> createFolders(const std::filesystem::path& folder);
-
-// Copies a file's content over `to`, replacing a file of that name.
-Result<void> copyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
-
-enum class Removal { EntryOnly, WithContents };
-// Removes `path` (with `Removal::WithContents`, a folder with everything in it); what is missing is
-// fine. After a failure, whatever was removed before it stays removed.
-Result<void> removeIfPresent(const std::filesystem::path& path, Removal removal);
 
 // Whether anything exists at `path`; an entry whose metadata cannot be read counts as missing.
 bool entryExists(const std::filesystem::path& path);

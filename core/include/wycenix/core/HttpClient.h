@@ -1,7 +1,11 @@
 #pragma once
 
+#include "wycenix/core/Limits.h"
 #include "wycenix/core/Result.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +25,30 @@ struct HttpReply {
     std::optional<std::string> bodyFailure;
 };
 
+// How long a request may take (the values of Limits.h; tests shorten them).
+struct RequestTimeouts {
+    std::chrono::seconds connect = limits::kConnectTimeout;
+    std::chrono::seconds whole = limits::kRequestTimeout;
+    // Less than limits::kStallBytesPerSecond arriving for this long ends the request too.
+    std::chrono::seconds stall = limits::kStallTime;
+};
+
+// What every request of one command table shares.
+struct RequestControl {
+    RequestTimeouts timeouts;
+    // Set when the program quits: a request in flight ends within a second, and none starts.
+    const std::atomic<bool>* stop = nullptr;
+};
+
 // One GET request of `url` with `headers`, run to its end on the calling thread (callers run it
 // as a task on the core's worker threads). Fails with the client's description when no reply
-// arrives (name resolution, connection, TLS or transfer failure). Only http and https are spoken;
-// redirects are not followed, so headers that carry a key never reach another host. No time-out
-// of its own is set. Header values are never part of a failure text.
-Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers = {});
+// arrives (name resolution, connection, TLS or transfer failure), or with one of the texts of
+// the limits: "przekroczono czas nawiązywania połączenia (10 s)", "przekroczono czas oczekiwania
+// na odpowiedź (20 s)" (the stall's own seconds when the reply stalled) and "odpowiedź serwera
+// jest za duża (ponad N KB)" once headers and body pass `maxReplyBytes`. Only http and https are
+// spoken; redirects are not followed, so headers that carry a key never reach another host.
+// Header values are never part of a failure text.
+Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers,
+                          const RequestControl& control, std::size_t maxReplyBytes);
 
 } // namespace wycenix

@@ -21,8 +21,9 @@ public:
     // The sealed bytes; fails with the error of the system operation that failed.
     virtual Result<std::string> protect(std::string_view plain) const = 0;
     // The secret; nothing when the bytes cannot be opened by this user (tampered, another
-    // user's, another computer's, or the per-user secret is gone).
-    virtual std::optional<std::string> unprotect(std::string_view sealed) const = 0;
+    // user's, another computer's, or the per-user secret is gone). Fails, naming the file, when
+    // the per-user secret is there but cannot be read or used.
+    virtual Result<std::optional<std::string>> unprotect(std::string_view sealed) const = 0;
 };
 
 // The protection of the current user, keeping what it needs in `userDataDir`.

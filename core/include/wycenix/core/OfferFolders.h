@@ -18,21 +18,24 @@ struct OfferFolderEntry {
     std::string folder;
     std::optional<std::string> json; // the text of oferta.json; null when missing, unreadable or not UTF-8
     std::vector<std::string> pdfs;   // the drawing-file list (PDF and STEP alike)
+    // Why oferta.json is damaged (see DamagedDocument.h); the key is left out when it is not.
+    std::optional<std::string> damaged;
 };
 void to_json(Json& out, const OfferFolderEntry& entry);
 
 // Every subfolder of the workspace except "_production", in listing order; a missing workspace
-// has none.
+// has none. Links and special files are passed over (see ConfinedFolder.h).
 Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace);
 Result<void> createOfferFolder(const std::string& workspace, const std::string& folder);
 // Creates the folder when needed and replaces oferta.json atomically, a damaged one kept first
 // (see DamagedDocument.h).
 Result<void> saveOffer(const std::string& workspace, const std::string& folder, const std::string& contents);
-// Deletes the folder with everything in it; a missing folder is fine. A folder holding a damaged
-// `oferta.json` or a kept copy of one (see DamagedDocument.h) is refused, untouched.
+// Deletes the folder with everything in it; a missing folder is fine, a link in its place is
+// removed itself. A folder holding a damaged `oferta.json` or a kept copy of one (see
+// DamagedDocument.h) is refused, untouched.
 Result<void> deleteOfferFolder(const std::string& workspace, const std::string& folder);
-// Copies the drawing files (nothing else) of one offer folder into another, replacing files of
-// the same names; a missing source copies nothing.
+// Copies the drawing files (regular files only, nothing else) of one offer folder into another,
+// replacing files of the same names; a missing source copies nothing.
 Result<void> copyOfferDrawings(const std::string& workspace, const std::string& srcFolder,
                                const std::string& dstFolder);
 

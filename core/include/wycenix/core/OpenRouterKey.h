@@ -14,8 +14,9 @@ namespace wycenix {
 // older files is still read when no protected key is there.
 
 // The stored key; the empty key for a missing or unreadable file, invalid JSON or a key that
-// cannot be opened.
-std::string readOpenRouterKey(const std::optional<std::filesystem::path>& userDataDir);
+// cannot be opened. Fails, naming the file, when the per-user secret that opens it is there but
+// cannot be read or used (see KeyProtection.h): that is never an empty key.
+Result<std::string> readOpenRouterKey(const std::optional<std::filesystem::path>& userDataDir);
 
 // Stores `key` trimmed, replacing the whole file (and with it any plain key); blanks store the
 // empty key. Fails with the system error text.

@@ -18,17 +18,20 @@ inline constexpr const char* kProductionDocument = "zlecenie.json";
 struct ProductionFolderEntry {
     std::string folder;
     std::optional<std::string> json; // the text of zlecenie.json; null when missing, unreadable or not UTF-8
+    // Why zlecenie.json is damaged (see DamagedDocument.h); the key is left out when it is not.
+    std::optional<std::string> damaged;
 };
 void to_json(Json& out, const ProductionFolderEntry& entry);
 
-// Every folder in "_production", in listing order; none when it is missing.
+// Every folder in "_production", in listing order (links and special files passed over); none
+// when it is missing.
 Result<std::vector<ProductionFolderEntry>> listProductionOrders(const std::string& workspace);
 // Creates "_production/<folder>" when needed and replaces zlecenie.json atomically, a damaged one
 // kept first (see DamagedDocument.h).
 Result<void> saveProductionOrder(const std::string& workspace, const std::string& folder,
                                  const std::string& contents);
 // Copies the named files of an offer folder into the order folder, skipping names that are
-// not there.
+// not there; a name that is no regular file is refused.
 Result<void> copyDrawingsToProduction(const std::string& workspace, const std::string& offerFolder,
                                       const std::string& productionFolder,
                                       const std::vector<std::string>& names);

@@ -22,7 +22,9 @@ Result<void> setWorkspacePath(const std::optional<std::filesystem::path>& userDa
 Result<void> initWorkspace(const std::string& path);
 
 // Collections: the documents `<name>.json` directly in the workspace, stored and returned as
-// given. A missing one reads as null; the workspace folder is not created by reading.
+// given. A missing one reads as null; the workspace folder is not created by reading. One that is
+// no regular file or larger than limits::kDocumentBytes fails with kInvalidFilePath or the size
+// text (see DamagedDocument.h), nothing of it read.
 Result<std::optional<std::string>> readCollection(const std::string& workspace, const std::string& name);
 Result<void> writeCollection(const std::string& workspace, const std::string& name,
                              const std::string& contents);

@@ -24,21 +24,25 @@ struct DuplicateNumberFinding {
 
 struct WorkspaceFindings {
     std::vector<DamagedDocumentFinding> damaged;
-    std::vector<std::string> temporaryFiles;         // left by writes that never finished
+    std::vector<std::string> temporaryFiles; // left by writes that never finished
+    // Links, pipes, sockets and devices in the workspace, its offer folders, "_production" and the
+    // order folders: every command refuses or passes over them.
+    std::vector<std::string> refusedEntries;
     std::vector<std::string> foldersWithoutDocument; // offer and order folders
     std::vector<DuplicateNumberFinding> duplicateNumbers;
 
     bool clean() const
     {
-        return damaged.empty() && temporaryFiles.empty() && foldersWithoutDocument.empty() &&
-               duplicateNumbers.empty();
+        return damaged.empty() && temporaryFiles.empty() && refusedEntries.empty() &&
+               foldersWithoutDocument.empty() && duplicateNumbers.empty();
     }
 };
 void to_json(Json& out, const WorkspaceFindings& findings);
 
 // Reads the workspace without changing anything: `settings.json`, every offer folder and every
 // order folder under `_production`, their documents, kept copies and temporary files. Links are
-// not followed (a linked folder or document is passed over). An offer whose document is missing
+// never followed: every link or special file found is a refused entry, and a document that is
+// one is damaged too. An offer whose document is missing
 // or damaged claims its folder's name as its number, as the offer list shows it. Fails with the
 // system error text when the workspace folder itself cannot be listed.
 Result<WorkspaceFindings> checkWorkspace(const std::filesystem::path& workspace);
