@@ -28,6 +28,10 @@ QStringList g_warnings;
 // Any warning of the QML engine or Qt Quick counts as a failure of the screen that caused it.
 void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
+    // Qt's own note when a list shrinks while a row beyond its new end was still being built in
+    // the background for the scroll buffer; the row is simply not built (it depends on timing).
+    if (message.startsWith(QLatin1String("DelegateModel::cancel: index out range")))
+        return;
     if (type != QtDebugMsg && type != QtInfoMsg)
         g_warnings.append(message);
 }

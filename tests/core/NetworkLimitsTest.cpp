@@ -16,9 +16,9 @@ constexpr RequestTimeouts kShortTimeouts{1s, 3s, 2s};
 // it reached, after its own prefix.
 class NetworkLimitsTest : public NetworkCommandsFixture {
 protected:
-    void pointAt(const std::string& url)
+    void pointAt(const std::string& url, RequestTimeouts timeouts = kShortTimeouts)
     {
-        useInstallation({.configServiceUrl = url, .nbpServiceUrl = url}, kShortTimeouts);
+        useInstallation({.configServiceUrl = url, .nbpServiceUrl = url}, timeouts);
     }
     std::string rateFailure() { return fails("fetch_exchange_rate", {{"currency", "EUR"}}); }
     std::string messagesFailure() { return fails("fetch_messages"); }
@@ -42,7 +42,9 @@ TEST_F(NetworkLimitsTest, AServiceThatNeverAnswersOrDripsEndsWhenTheReplyStalls)
     };
     for (const auto& [endless, ratePrefix] : cases) {
         TestHttpServer service(endless, 5s);
-        pointAt(service.url());
+        // The whole-request limit far off, so that only the stall can end the request, however
+        // busy the machine is.
+        pointAt(service.url(), {1s, 60s, 2s});
         EXPECT_EQ(rateFailure(),
                   std::string(ratePrefix) + "przekroczono czas oczekiwania na odpowiedź (2 s)");
         EXPECT_EQ(messagesFailure(), "przekroczono czas oczekiwania na odpowiedź (2 s)");
