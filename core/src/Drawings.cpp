@@ -102,6 +102,16 @@ Result<std::vector<std::string>> folderPieces(const std::string& folder, const s
     return confinedPieces(folder);
 }
 
+// The folder that holds `name`, both checked first; nothing when the folder is not there.
+Result<std::optional<ConfinedFolder>> existingFolderOf(const std::string& workspace,
+                                                       const std::string& folder, const std::string& name)
+{
+    auto pieces = folderPieces(folder, name);
+    if (!pieces)
+        return Error{pieces.error()};
+    return ConfinedFolder::openIfPresent(workspace, pieces.value());
+}
+
 } // namespace
 
 bool isDrawingFileName(std::string_view name)
@@ -181,10 +191,7 @@ Result<std::string> writeDrawing(const std::string& workspace, const std::string
 Result<std::optional<std::string>> readDrawing(const std::string& workspace, const std::string& folder,
                                                const std::string& name)
 {
-    auto pieces = folderPieces(folder, name);
-    if (!pieces)
-        return Error{pieces.error()};
-    auto opened = ConfinedFolder::openIfPresent(workspace, pieces.value());
+    auto opened = existingFolderOf(workspace, folder, name);
     if (!opened)
         return Error{opened.error()};
     if (!opened.value() || opened.value()->kindOf(name) == EntryKind::Missing)
@@ -197,10 +204,7 @@ Result<std::optional<std::string>> readDrawing(const std::string& workspace, con
 
 Result<void> deleteDrawing(const std::string& workspace, const std::string& folder, const std::string& name)
 {
-    auto pieces = folderPieces(folder, name);
-    if (!pieces)
-        return Error{pieces.error()};
-    auto opened = ConfinedFolder::openIfPresent(workspace, pieces.value());
+    auto opened = existingFolderOf(workspace, folder, name);
     if (!opened)
         return Error{opened.error()};
     if (!opened.value())
