@@ -167,7 +167,8 @@ def summarise(samples, sizes):
     ]
     if 2000 in sizes and 4000 in sizes:
         linear = rows[4000][QUOTE_VS_2000]
-        goals.append(("quote with 4,000 offers ≤ 2.2× the 2,000-offer quote", f"{linear:.2f}×", linear <= 2.2))
+        goals.append(("quote with 4,000 offers ≤ 2.2× the 2,000-offer quote",
+                      f"{linear:.2f}×", linear <= 2.2))
     goals.append(("memory per 1,000 offers ≤ 15 MB beyond the empty workspace",
                   f'worst {worst_memory:,} offers {rows[worst_memory][HELD_PER_THOUSAND]:.1f} MB',
                   rows[worst_memory][HELD_PER_THOUSAND] <= 15))
@@ -176,9 +177,10 @@ def summarise(samples, sizes):
 
 def markdown(rows, goals, context):
     sizes = list(rows)
-    lines = [f"Wycenix bench, {context['date']}: {context['rounds']} rounds, medians of per-round ratios; "
-             f"{context['kbPerDocument']:.1f} KB per oferta.json, {context['components']} components per offer; "
-             f"{context['cores']} cores, load average {context['loadBefore']} before, {context['loadAfter']} after.",
+    lines = [f"Wycenix bench, {context['date']}: {context['rounds']} rounds, medians of per-round "
+             f"ratios; {context['kbPerDocument']:.1f} KB per oferta.json, {context['components']} "
+             f"components per offer; {context['cores']} cores, load average {context['loadBefore']} "
+             f"before, {context['loadAfter']} after.",
              "",
              "| | " + " | ".join(f"{size:,} offers" for size in sizes) + " |",
              "|---|" + "---|" * len(sizes)]
@@ -196,7 +198,8 @@ def markdown(rows, goals, context):
                 cells.append(f"{value:.2f}×")
         lines.append(f"| {name} | " + " | ".join(cells) + " |")
     reference = context["referenceSeconds"]
-    lines += ["", "6-offer medians for scale: " + ", ".join(f"{name} {seconds:.2f} s" for name, seconds in reference.items()),
+    lines += ["", "6-offer medians for scale: "
+              + ", ".join(f"{name} {seconds * 1000:.0f} ms" for name, seconds in reference.items()),
               "", "| goal | measured | |", "|---|---|---|"]
     lines += [f"| {goal} | {measured} | {'PASS' if passed else 'FAIL'} |" for goal, measured, passed in goals]
     return "\n".join(lines) + "\n"

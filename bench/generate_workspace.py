@@ -191,7 +191,8 @@ def generate(workspace, offers, components=8, seed=11):
     per_year = {}
     total = 0
     for n in range(offers):
-        moment = FIRST_DAY + datetime.timedelta(seconds=int(n * step_seconds), milliseconds=rng.randrange(1000))
+        moment = FIRST_DAY + datetime.timedelta(seconds=int(n * step_seconds),
+                                                milliseconds=rng.randrange(1000))
         per_year[moment.year] = per_year.get(moment.year, 0) + 1
         document, drawings = offer(rng, ids, per_year[moment.year], moment, components)
         folder = workspace / document["folder"]

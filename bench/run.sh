@@ -5,4 +5,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WYCENIX_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor
-exec xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$root/bench/bench.py" --build "$build" "$@"
+exec xvfb-run -a -s "-screen 0 1920x1080x24" python3 -B "$root/bench/bench.py" --build "$build" "$@"
