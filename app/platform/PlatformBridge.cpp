@@ -120,9 +120,10 @@ Result<std::string> PlatformBridge::keepDamagedCollection(const std::string& wor
     return keepDamagedCopy(workspace, name + ".json", stamp);
 }
 
-Result<Json> PlatformBridge::listOffers(const std::string& workspace) const
+Result<void> PlatformBridge::forEachOffer(const std::string& workspace,
+                                          const std::function<void(OfferFolderEntry)>& visit) const
 {
-    return invoke("list_offers", {{"workspace", workspace}});
+    return visitOffers(workspace, visit);
 }
 
 Result<std::vector<std::string>> PlatformBridge::listDrawings(const std::string& workspace,

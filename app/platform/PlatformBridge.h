@@ -4,12 +4,14 @@
 #include "wycenix/core/CommandTable.h"
 #include "wycenix/core/CoreContext.h"
 #include "wycenix/core/Json.h"
+#include "wycenix/core/OfferFolders.h"
 #include "wycenix/core/Result.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,7 +61,9 @@ public:
                                               const std::string& stamp) const;
 
     // Offer folders and their drawings.
-    Result<Json> listOffers(const std::string& workspace) const;
+    // Every offer folder in turn (see OfferFolders.h), each handed over as soon as it is read.
+    Result<void> forEachOffer(const std::string& workspace,
+                              const std::function<void(OfferFolderEntry)>& visit) const;
     Result<std::vector<std::string>> listDrawings(const std::string& workspace,
                                                   const std::string& folder) const;
     Result<void> createOfferFolder(const std::string& workspace, const std::string& folder) const;

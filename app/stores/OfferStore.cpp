@@ -20,26 +20,6 @@ namespace {
 
 const char* const kNoWorkspace = "Nie wybrano folderu roboczego";
 
-std::optional<std::string> textOrNothing(const Json& entry, const char* key)
-{
-    const auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>())
-                                                : std::nullopt;
-}
-
-std::vector<std::string> textsOf(const Json& entry, const char* key)
-{
-    std::vector<std::string> texts;
-    const auto it = entry.find(key);
-    if (it != entry.end() && it->is_array()) {
-        for (const Json& text : *it) {
-            if (text.is_string())
-                texts.push_back(text.get<std::string>());
-        }
-    }
-    return texts;
-}
-
 std::vector<std::string> numbersOf(const std::vector<Offer>& offers)
 {
     std::vector<std::string> numbers;
@@ -85,21 +65,18 @@ OfferStore::ReadOffers OfferStore::read(const PlatformBridge& bridge, const std:
                                         const OfferContext& ctx)
 {
     ReadOffers read{ws, {}, {}, {}};
-    auto entries = bridge.listOffers(ws);
-    if (!entries) {
-        read.error = entries.error();
-        return read;
-    }
-    read.offers.reserve(entries.value().size());
-    for (Json& entry : entries.value()) {
-        const std::string folder = textOrNothing(entry, "folder").value_or("");
-        // Each document's text goes as soon as it is parsed: the list holds the records only.
-        std::optional<std::string> text = textOrNothing(entry, "json");
-        entry.erase("json");
-        read.offers.push_back(parseOffer(folder, text, textsOf(entry, "pdfs"), ctx));
-        if (entry.contains("damaged"))
+    // Each document's text goes as soon as it is parsed: the list holds the records only.
+    const Result<void> visited = bridge.forEachOffer(ws, [&](OfferFolderEntry entry) {
+        read.offers.push_back(parseOffer(entry.folder, entry.json, entry.pdfs, ctx));
+        if (entry.damaged)
             read.damagedDocuments[read.offers.back().id] =
-                (std::filesystem::path(ws) / folder / kOfferDocument).string();
+                (std::filesystem::path(ws) / entry.folder / kOfferDocument).string();
+    });
+    if (!visited) {
+        read.offers.clear();
+        read.damagedDocuments.clear();
+        read.error = visited.error();
+        return read;
     }
     std::stable_sort(read.offers.begin(), read.offers.end(),
                      [](const Offer& a, const Offer& b) { return a.createdAt > b.createdAt; });

@@ -39,14 +39,13 @@ void to_json(Json& out, const OfferFolderEntry& entry)
         out["damaged"] = *entry.damaged;
 }
 
-Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace)
+Result<void> visitOffers(const std::string& workspace, const std::function<void(OfferFolderEntry)>& visit)
 {
     auto root = ConfinedFolder::openIfPresent(workspace, {});
     if (!root)
         return Error{root.error()};
-    std::vector<OfferFolderEntry> offers;
     if (!root.value())
-        return offers;
+        return {};
     auto entries = root.value()->list();
     if (!entries)
         return Error{entries.error()};
@@ -61,8 +60,18 @@ Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace)
             offer.json = document.value().textForReaders();
             offer.damaged = document.value().defect;
         }
-        offers.push_back(std::move(offer));
+        visit(std::move(offer));
     }
+    return {};
+}
+
+Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace)
+{
+    std::vector<OfferFolderEntry> offers;
+    if (auto visited =
+            visitOffers(workspace, [&](OfferFolderEntry offer) { offers.push_back(std::move(offer)); });
+        !visited)
+        return Error{visited.error()};
     return offers;
 }
 

@@ -80,10 +80,11 @@ TEST_F(PlatformBridgeTest, DrawingsThroughTypedWrappers)
     ASSERT_TRUE(missing) << missing.error();
     EXPECT_EQ(missing.value(), std::nullopt);
 
-    auto offers = bridge->listOffers(workspace());
-    ASSERT_TRUE(offers) << offers.error();
-    ASSERT_EQ(offers.value().size(), 1u);
-    EXPECT_EQ(offers.value()[0]["folder"], "OF-2025-0001");
+    std::vector<std::string> folders;
+    const Result<void> listed =
+        bridge->forEachOffer(workspace(), [&](OfferFolderEntry entry) { folders.push_back(entry.folder); });
+    ASSERT_TRUE(listed) << listed.error();
+    EXPECT_EQ(folders, std::vector<std::string>{"OF-2025-0001"});
 }
 
 TEST_F(PlatformBridgeTest, DialogsGoToThePlatformServices)
