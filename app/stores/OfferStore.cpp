@@ -67,7 +67,7 @@ OfferStore::ReadOffers OfferStore::read(const PlatformBridge& bridge, const std:
     ReadOffers read{ws, {}, {}, {}};
     // Each document's text goes as soon as it is parsed: the list holds the records only.
     const Result<void> visited = bridge.forEachOffer(ws, [&](OfferFolderEntry entry) {
-        read.offers.push_back(parseOffer(entry.folder, entry.json, entry.pdfs, ctx));
+        read.offers.push_back(parseOfferDocument(entry.folder, std::move(entry.document), entry.pdfs, ctx));
         if (entry.damaged)
             read.damagedDocuments[read.offers.back().id] =
                 (std::filesystem::path(ws) / entry.folder / kOfferDocument).string();

@@ -96,7 +96,9 @@ Result<StoredDocument> readStoredDocument(const ConfinedFolder& folder, const st
         stored.defect = bytes.error();
         return stored;
     }
-    stored.defect = documentDefect(bytes.value());
+    DocumentInspection inspected = inspectDocument(bytes.value());
+    stored.defect = std::move(inspected.defect);
+    stored.object = std::move(inspected.object);
     stored.bytes = std::move(bytes).value();
     return stored;
 }
@@ -137,16 +139,24 @@ Result<void> saveWorkspaceDocument(const ConfinedFolder& folder, const std::stri
 
 std::optional<std::string> documentDefect(std::string_view bytes)
 {
+    return inspectDocument(bytes).defect;
+}
+
+DocumentInspection inspectDocument(std::string_view bytes)
+{
     if (bytes.empty())
-        return std::nullopt;
+        return {};
     if (!isValidUtf8(bytes))
-        return std::string(kNotUtf8Text);
+        return {std::string(kNotUtf8Text), std::nullopt};
     auto parsed = parseJsonText(bytes);
     if (!parsed)
-        return parsed.error() == jsonTooDeepText() ? parsed.error() : "Niepoprawny JSON: " + parsed.error();
-    if (!parsed.value().is_object() && !parsed.value().is_null())
-        return std::string("Dokument JSON nie jest obiektem");
-    return std::nullopt;
+        return {parsed.error() == jsonTooDeepText() ? parsed.error() : "Niepoprawny JSON: " + parsed.error(),
+                std::nullopt};
+    if (parsed.value().is_null())
+        return {};
+    if (!parsed.value().is_object())
+        return {std::string("Dokument JSON nie jest obiektem"), std::nullopt};
+    return {std::nullopt, std::move(parsed).value()};
 }
 
 bool isDamagedDocumentFailure(std::string_view failure, const std::string& fileName)

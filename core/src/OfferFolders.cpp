@@ -59,6 +59,7 @@ Result<void> visitOffers(const std::string& workspace, const std::function<void(
         if (auto document = readStoredDocument(folder.value(), kOfferDocument)) {
             offer.json = document.value().textForReaders();
             offer.damaged = document.value().defect;
+            offer.document = std::move(document.value().object);
         }
         visit(std::move(offer));
     }
@@ -68,8 +69,11 @@ Result<void> visitOffers(const std::string& workspace, const std::function<void(
 Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace)
 {
     std::vector<OfferFolderEntry> offers;
-    if (auto visited =
-            visitOffers(workspace, [&](OfferFolderEntry offer) { offers.push_back(std::move(offer)); });
+    if (auto visited = visitOffers(workspace,
+                                   [&](OfferFolderEntry offer) {
+                                       offer.document.reset();
+                                       offers.push_back(std::move(offer));
+                                   });
         !visited)
         return Error{visited.error()};
     return offers;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfinedFolder.h"
+#include "wycenix/core/Json.h"
 #include "wycenix/core/Result.h"
 
 #include <optional>
@@ -18,6 +19,8 @@ struct StoredDocument {
     // Why no reader can use it: the refusal of anything but a regular file, the size limit, or
     // documentDefect of its bytes.
     std::optional<std::string> defect;
+    // The parsed document, when it is a usable, non-empty object.
+    std::optional<Json> object;
 
     // The text a JSON reader may be given (and fail on): the bytes when they are UTF-8 and not
     // nested too deep.

@@ -81,7 +81,14 @@ Json migrateComponent(Json component, const Sources& sources)
 Offer parseOffer(const std::string& folder, const std::optional<std::string>& documentText,
                  const std::vector<std::string>& drawingNames, const OfferContext& context)
 {
-    std::optional<Json> document = storedDocument(documentText);
+    return parseOfferDocument(folder, storedDocument(documentText), drawingNames, context);
+}
+
+Offer parseOfferDocument(const std::string& folder, std::optional<Json> document,
+                         const std::vector<std::string>& drawingNames, const OfferContext& context)
+{
+    if (document && !document->is_object())
+        document.reset();
     Offer offer =
         document ? storedOffer(std::move(*document), context.sources) : fallbackOffer(folder, context);
     offer.folder = folder;

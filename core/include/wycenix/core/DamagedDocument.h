@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wycenix/core/Json.h"
 #include "wycenix/core/Result.h"
 
 #include <chrono>
@@ -22,6 +23,14 @@ namespace wycenix {
 // that is no regular file (a link, a pipe, a device) or larger than limits::kDocumentBytes is
 // damaged too, and never read.
 std::optional<std::string> documentDefect(std::string_view bytes);
+
+// The same judgement with what it parsed: the document's object when it is usable and not empty,
+// so that a reader need not parse it again.
+struct DocumentInspection {
+    std::optional<std::string> defect;
+    std::optional<Json> object;
+};
+DocumentInspection inspectDocument(std::string_view bytes);
 
 // Whether `failure`, the failed read of the collection document `fileName` ("settings.json"),
 // means the document is damaged (no UTF-8 text, no regular file, beyond the size limit) rather

@@ -21,6 +21,9 @@ struct OfferFolderEntry {
     std::vector<std::string> pdfs;   // the drawing-file list (PDF and STEP alike)
     // Why oferta.json is damaged (see DamagedDocument.h); the key is left out when it is not.
     std::optional<std::string> damaged;
+    // oferta.json parsed, when it is a usable object; handed over by visitOffers only, so that
+    // its reader need not parse the text again (the command's reply carries the text alone).
+    std::optional<Json> document;
 };
 void to_json(Json& out, const OfferFolderEntry& entry);
 

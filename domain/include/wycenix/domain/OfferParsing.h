@@ -15,6 +15,9 @@ namespace wycenix {
 // reconciled with the folder's drawing files. Nothing of this is written back until the next save.
 Offer parseOffer(const std::string& folder, const std::optional<std::string>& documentText,
                  const std::vector<std::string>& drawingNames, const OfferContext& context);
+// The same with the document already parsed: its object, or nothing when there is no usable one.
+Offer parseOfferDocument(const std::string& folder, std::optional<Json> document,
+                         const std::vector<std::string>& drawingNames, const OfferContext& context);
 
 // The record of a folder without a readable `oferta.json`.
 Offer fallbackOffer(const std::string& folder, const OfferContext& context);
