@@ -91,6 +91,8 @@ Card {
                     }
                 }
                 StatusBadge {
+                    // A status is short and says most: the title gives way first.
+                    Layout.minimumWidth: implicitWidth
                     visible: table.column === "status"
                     status: row.model.status
                     label: row.model.statusLabel
