@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <utility>
 
 namespace wycenix {
 namespace {
@@ -69,11 +70,12 @@ Result<std::string> wholeDocument(const StoredDocument& stored)
 
 } // namespace
 
-std::optional<std::string> StoredDocument::textForReaders() const
+std::optional<std::string> StoredDocument::takeTextForReaders()
 {
-    if (!bytes || !isValidUtf8(*bytes) || defect == jsonTooDeepText())
+    // The inspection has already judged the bytes: no second pass over them, and no copy.
+    if (!bytes || defect == kNotUtf8Text || defect == jsonTooDeepText())
         return std::nullopt;
-    return bytes;
+    return std::exchange(bytes, std::nullopt);
 }
 
 Result<StoredDocument> readStoredDocument(const ConfinedFolder& folder, const std::string& name)

@@ -57,7 +57,7 @@ Result<void> visitOffers(const std::string& workspace, const std::function<void(
             continue;
         OfferFolderEntry offer{toValidUtf8(entry.name), std::nullopt, drawingFileList(folder.value()), {}};
         if (auto document = readStoredDocument(folder.value(), kOfferDocument)) {
-            offer.json = document.value().textForReaders();
+            offer.json = document.value().takeTextForReaders();
             offer.damaged = document.value().defect;
             offer.document = std::move(document.value().object);
         }

@@ -49,7 +49,7 @@ Result<std::vector<ProductionFolderEntry>> listProductionOrders(const std::strin
             continue;
         ProductionFolderEntry order{toValidUtf8(entry.name), std::nullopt, {}};
         if (auto document = readStoredDocument(folder.value(), kProductionDocument)) {
-            order.json = document.value().textForReaders();
+            order.json = document.value().takeTextForReaders();
             order.damaged = document.value().defect;
         }
         orders.push_back(std::move(order));

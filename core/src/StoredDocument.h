@@ -24,7 +24,8 @@ struct StoredDocument {
 
     // The text a JSON reader may be given (and fail on): the bytes when they are UTF-8 and not
     // nested too deep.
-    std::optional<std::string> textForReaders() const;
+    // Moved out of `bytes`, which are nothing afterwards.
+    std::optional<std::string> takeTextForReaders();
 };
 
 // Reads `name` in `folder` within the limits. Fails with the system error text only when an

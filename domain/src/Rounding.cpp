@@ -1,6 +1,7 @@
 #include "wycenix/domain/Rounding.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace wycenix {
 namespace {
@@ -20,11 +21,21 @@ double roundScaled(double value, double scale)
     return std::isfinite(scaled) ? roundHalfUp(scaled) / scale : value;
 }
 
+// 10^decimals; the usual few from a table (every figure of every offer is rounded on load), each
+// exactly the double std::pow gives, as powers of ten up to 10^22 are exact.
+double powerOfTen(int decimals)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals >= 0 && decimals < static_cast<int>(std::size(kPowers)))
+        return kPowers[decimals];
+    return std::pow(10.0, decimals);
+}
+
 } // namespace
 
 double roundTo(double value, int decimals)
 {
-    return std::isfinite(value) ? roundScaled(value, std::pow(10.0, decimals)) : 0;
+    return std::isfinite(value) ? roundScaled(value, powerOfTen(decimals)) : 0;
 }
 
 double finiteOrZero(double value)
