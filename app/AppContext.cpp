@@ -67,7 +67,9 @@ void AppContext::chooseWorkspace()
     if (!commitPendingEdits())
         return;
     const Result<std::optional<QString>> chosen = m_settings.chooseWorkspace();
-    if (chosen && chosen.value())
+    if (!chosen)
+        m_bridge.alert(SettingsStore::workspaceChoiceFailure(chosen.error()));
+    else if (chosen.value())
         loadStores();
 }
 

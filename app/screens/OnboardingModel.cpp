@@ -144,6 +144,8 @@ void OnboardingModel::back()
 void OnboardingModel::pickWorkspace()
 {
     const Result<std::optional<QString>> chosen = m_deps.settings.chooseWorkspace();
+    if (!chosen)
+        m_deps.platform.alert(SettingsStore::workspaceChoiceFailure(chosen.error()));
     if (!chosen || !chosen.value())
         return;
     m_workspacePath = *chosen.value();

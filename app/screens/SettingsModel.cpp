@@ -122,7 +122,9 @@ void SettingsModel::removeLogo()
 void SettingsModel::chooseWorkspace()
 {
     const Result<std::optional<QString>> chosen = m_deps.settings.chooseWorkspace();
-    if (chosen && chosen.value() && m_deps.reloadStores)
+    if (!chosen)
+        m_deps.platform.alert(SettingsStore::workspaceChoiceFailure(chosen.error()));
+    else if (chosen.value() && m_deps.reloadStores)
         m_deps.reloadStores();
 }
 

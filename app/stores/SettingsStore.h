@@ -72,6 +72,12 @@ public:
     // cancelled; a failure leaves the previous record published. The caller reloads the other
     // stores.
     Result<std::optional<QString>> chooseWorkspace();
+    // How a caller tells the user that choosing a workspace failed (the store itself tells nothing).
+    static QString workspaceChoiceFailure(const std::string& error)
+    {
+        return QStringLiteral("Nie udało się wybrać folderu roboczego: %1")
+            .arg(QString::fromStdString(error));
+    }
 
     // The settings of the workspace at `path` over the defaults, not published. For a damaged
     // document (see DamagedDocument.h) the defaults, `damaged` and a notice; the document stays as

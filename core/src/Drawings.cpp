@@ -112,6 +112,16 @@ Result<std::optional<ConfinedFolder>> existingFolderOf(const std::string& worksp
     return ConfinedFolder::openIfPresent(workspace, pieces.value());
 }
 
+// The folder that is to hold `name`, both checked first and the folder created when missing.
+Result<ConfinedFolder> folderToWriteIn(const std::string& workspace, const std::string& folder,
+                                       const std::string& name)
+{
+    auto pieces = folderPieces(folder, name);
+    if (!pieces)
+        return Error{pieces.error()};
+    return ConfinedFolder::open(workspace, pieces.value(), Missing::Create);
+}
+
 } // namespace
 
 bool isDrawingFileName(std::string_view name)
@@ -175,10 +185,7 @@ Result<std::string> importDrawing(const std::string& workspace, const std::strin
 Result<std::string> writeDrawing(const std::string& workspace, const std::string& folder,
                                  const std::string& name, const std::string& base64Data, std::int64_t nowMs)
 {
-    auto pieces = folderPieces(folder, name);
-    if (!pieces)
-        return Error{pieces.error()};
-    auto target = ConfinedFolder::open(workspace, pieces.value(), Missing::Create);
+    auto target = folderToWriteIn(workspace, folder, name);
     if (!target)
         return Error{target.error()};
     auto bytes = decodeBase64(base64Data);
@@ -215,10 +222,7 @@ Result<void> deleteDrawing(const std::string& workspace, const std::string& fold
 Result<void> savePdfFile(const std::string& workspace, const std::string& folder, const std::string& filename,
                          const std::string& base64Data)
 {
-    auto pieces = folderPieces(folder, filename);
-    if (!pieces)
-        return Error{pieces.error()};
-    auto target = ConfinedFolder::open(workspace, pieces.value(), Missing::Create);
+    auto target = folderToWriteIn(workspace, folder, filename);
     if (!target)
         return Error{target.error()};
     auto bytes = decodeBase64(base64Data);

@@ -72,6 +72,26 @@ TEST_F(SettingsScreensTest, OnboardingWithoutExistingSettingsGoesThroughEverySte
     EXPECT_EQ(guide.steps()[2].toMap().value(QStringLiteral("state")).toString(), QStringLiteral("done"));
 }
 
+// A folder cannot be made below a file: the choice fails on both screens and says why.
+TEST_F(SettingsScreensTest, AFailedWorkspaceChoiceIsToldWithItsText)
+{
+    writeFile(path(QStringLiteral("plik")), "x");
+    OnboardingModel guide = onboarding();
+    services.folderAnswers.enqueue(path(QStringLiteral("plik/obszar")));
+    guide.pickWorkspace();
+    ASSERT_EQ(services.shown.size(), 1);
+    EXPECT_TRUE(
+        services.shown[0].text.startsWith(QStringLiteral("Nie udało się wybrać folderu roboczego: ")));
+    EXPECT_TRUE(services.shown[0].text.contains(QStringLiteral("(os error")))
+        << services.shown[0].text.toStdString();
+
+    services.folderAnswers.enqueue(path(QStringLiteral("plik/obszar")));
+    settingsScreen()->chooseWorkspace();
+    ASSERT_EQ(services.shown.size(), 2);
+    EXPECT_EQ(services.shown[1].text, services.shown[0].text);
+    EXPECT_EQ(storeLoads, 0);
+}
+
 TEST_F(SettingsScreensTest, OnboardingTakesOverExistingSettingsAndSkipsTheirSteps)
 {
     writeFile(
