@@ -1,0 +1,26 @@
+#include "wycenix/domain/StepAnalysis.h"
+
+#include "wycenix/domain/Rounding.h"
+
+namespace wycenix {
+
+OfferComponent applyStepAnalysis(const OfferComponent& component, const StepAnalysis& analysis)
+{
+    OfferComponent measured = component;
+    MaterialSpec& material = measured.material;
+    material.shape = analysis.guess.shape;
+    material.length = analysis.guess.length;
+    if (analysis.guess.shape == "round") {
+        material.diameter = analysis.guess.diameter;
+    } else {
+        material.width = analysis.guess.width;
+        material.height = analysis.guess.height;
+    }
+    measured.stepNetVolumeCm3 = analysis.volumeCm3;
+    measured.stepNetSurfaceAreaCm2 = analysis.surfaceAreaCm2;
+    measured.stepNetMassKg =
+        material.density != 0 ? round3(analysis.volumeCm3 * material.density / 1000) : 0.0;
+    return measured;
+}
+
+} // namespace wycenix
