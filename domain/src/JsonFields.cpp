@@ -41,7 +41,7 @@ std::optional<Json> presentValue(const Json& object, std::string_view key)
 
 Json unknownMembers(const Json& object, std::initializer_list<std::string_view> known)
 {
-    Json out = Json::object();
+    Json out; // stays null, which allocates nothing, unless there are unknown members
     if (!object.is_object())
         return out;
     for (const auto& [key, value] : object.items()) {

@@ -28,7 +28,7 @@ struct AppSettings {
     std::vector<CatalogService> externalServices;
     std::vector<Client> clients;
     CompanyInfo company;
-    Json extra = Json::object(); // top-level keys of newer versions, kept in their order
+    Json extra; // top-level keys of newer versions, kept in their order; null while none
 
     // Every key in its documented order, then the kept unknown keys.
     Json toJson() const;

@@ -10,7 +10,7 @@ namespace wycenix {
 struct AppUser {
     std::string id;
     std::string name;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static AppUser fromJson(const Json& stored);
     Json toJson() const;

@@ -23,7 +23,7 @@ struct Client {
     std::string defaultPaymentConditions = "Przelew 14 dni"; // taken by new offers for the client
     std::string createdAt;
     std::string updatedAt;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     // Keys missing from a stored client read as empty texts.
     static Client fromJson(const Json& stored);

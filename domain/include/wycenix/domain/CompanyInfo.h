@@ -20,7 +20,7 @@ struct CompanyInfo {
     std::optional<std::string> bankAccount = "";
     // Outer nullopt: the key is absent; inner nullopt: null (no logo); else a data URL.
     std::optional<std::optional<std::string>> logoDataUrl = std::optional<std::string>();
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     // The logo's data URL, or "" when there is none.
     std::string logo() const { return logoDataUrl && *logoDataUrl ? **logoDataUrl : std::string(); }

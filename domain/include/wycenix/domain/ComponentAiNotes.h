@@ -13,7 +13,7 @@ struct AiFilled {
     std::optional<bool> material;
     std::optional<bool> operations;
     std::optional<bool> externalServices;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static AiFilled fromJson(const Json& stored);
     Json toJson() const;
@@ -25,7 +25,7 @@ struct AiUnmatched {
     std::optional<std::string> material;
     std::optional<std::vector<std::string>> operations;
     std::optional<std::vector<std::string>> externalServices;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static AiUnmatched fromJson(const Json& stored);
     Json toJson() const;

@@ -21,7 +21,8 @@ bool boolOr(const Json& object, std::string_view key, bool fallback);
 std::optional<Json> presentValue(const Json& object, std::string_view key);
 
 // The members of `object` whose keys are not among `known`, in their stored order. Records keep
-// them so that a document written by a newer version survives a round trip unchanged.
+// them so that a document written by a newer version survives a round trip unchanged. Null when
+// there are none.
 Json unknownMembers(const Json& object, std::initializer_list<std::string_view> known);
 
 // Appends the kept unknown members after the record's own keys.

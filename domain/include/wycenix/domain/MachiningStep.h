@@ -19,7 +19,7 @@ struct MachiningStep {
     double millRate = 0;
     double fineToleranceFactor = 1; // multiplies the running-time cost only
     double complexityFactor = 1;    // likewise
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static MachiningStep fromJson(const Json& stored);
     Json toJson() const;

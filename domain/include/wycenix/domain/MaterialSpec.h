@@ -18,7 +18,7 @@ struct MaterialSpec {
     double density = 0;
     double pricePerKg = 0;
     double scrapFactor = 0;
-    Json extra = Json::object(); // keys of newer versions, kept on a round trip
+    Json extra; // keys of newer versions, kept on a round trip; null while there are none
 
     static MaterialSpec fromJson(const Json& stored);
     Json toJson() const;

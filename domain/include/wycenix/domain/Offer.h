@@ -45,7 +45,7 @@ struct Offer {
     std::optional<std::string> productionOrderNumber;
     std::string createdAt;
     std::string updatedAt;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static Offer fromJson(const Json& stored);
     Json toJson() const;

@@ -20,7 +20,7 @@ struct Commercial {
     double marginPct = 0;
     double shippingFlat = 0;
     std::string currency;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static Commercial fromJson(const Json& stored);
     Json toJson() const;
@@ -48,7 +48,7 @@ struct OfferComponent {
     std::optional<std::string> aiSummary;
     std::optional<AiFilled> aiFilled;
     std::optional<AiUnmatched> aiUnmatched;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static OfferComponent fromJson(const Json& stored);
     Json toJson() const;

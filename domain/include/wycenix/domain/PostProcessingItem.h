@@ -15,7 +15,7 @@ struct PostProcessingItem {
     double costPerPart = 0; // base currency per piece
     double costFlat = 0;    // base currency for the whole batch
     bool enabled = false;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static PostProcessingItem fromJson(const Json& stored);
     Json toJson() const;

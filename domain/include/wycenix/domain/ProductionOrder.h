@@ -31,7 +31,7 @@ struct ProductionItem {
     std::optional<std::string> stepFile; // no key when the line has no STEP model beside its PDF
     std::string status = kProductionQueued;
     std::vector<StatusChange> statusHistory;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static ProductionItem fromJson(const Json& stored);
     Json toJson() const;
@@ -49,7 +49,7 @@ struct ProductionOrder {
     std::vector<ProductionItem> components;
     std::string createdAt;
     std::string createdBy;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static ProductionOrder fromJson(const Json& stored);
     Json toJson() const;

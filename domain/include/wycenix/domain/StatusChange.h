@@ -13,7 +13,7 @@ struct StatusChange {
     std::string status;
     std::string at; // ISO 8601 UTC timestamp
     std::optional<std::string> by;
-    Json extra = Json::object();
+    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
 
     static StatusChange fromJson(const Json& stored);
     Json toJson() const;
