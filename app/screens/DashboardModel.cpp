@@ -51,12 +51,12 @@ QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::i
     };
 }
 
-QList<QVariantMap> rowsOf(const std::vector<Offer>& offers, const std::vector<Client>& clients,
+QList<QVariantMap> rowsOf(const std::vector<const Offer*>& offers, const std::vector<Client>& clients,
                           std::int64_t nowMs, std::size_t limit)
 {
     QList<QVariantMap> rows;
     for (std::size_t i = 0; i < offers.size() && i < limit; ++i)
-        rows.push_back(rowOf(offers[i], clients, nowMs));
+        rows.push_back(rowOf(*offers[i], clients, nowMs));
     return rows;
 }
 
@@ -117,7 +117,7 @@ void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vect
                    "Łączna wartość ofert zaakceptowanych przez klienta w bieżącym miesiącu kalendarzowym."),
                board.wonThisMonth, true),
     };
-    std::vector<Offer> attention = board.overdue;
+    std::vector<const Offer*> attention = board.overdue;
     attention.insert(attention.end(), board.expiring.begin(), board.expiring.end());
     m_attentionTitle = QStringLiteral("Wymaga uwagi (%1)").arg(attention.size());
     m_attention.setRows(rowsOf(attention, clients, now, kAttentionShown));

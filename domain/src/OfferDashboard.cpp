@@ -62,10 +62,10 @@ void add(OfferTally& tally, const Offer& offer)
     ++tally.count;
 }
 
-void sortByValidity(std::vector<Offer>& offers)
+void sortByValidity(std::vector<const Offer*>& offers)
 {
     std::stable_sort(offers.begin(), offers.end(),
-                     [](const Offer& a, const Offer& b) { return *validUntilMs(a) < *validUntilMs(b); });
+                     [](const Offer* a, const Offer* b) { return *validUntilMs(*a) < *validUntilMs(*b); });
 }
 
 } // namespace
@@ -79,31 +79,36 @@ OfferDashboard buildOfferDashboard(const std::vector<Offer>& offers, std::int64_
             add(board.drafts, offer);
         if (offer.status == kOfferSent) {
             add(board.awaiting, offer);
-            board.awaitingDecision.push_back(offer);
+            board.awaitingDecision.push_back(&offer);
         }
         if (offer.status == kOfferAccepted && acceptedInMonthOf(offer, nowMs))
             add(board.wonThisMonth, offer);
         const std::optional<std::int64_t> until = validUntilMs(offer);
         if (isOpen(offer) && until) {
             if (*until < nowMs)
-                board.overdue.push_back(offer);
+                board.overdue.push_back(&offer);
             else if (*until > nowMs && *until <= horizon)
-                board.expiring.push_back(offer);
+                board.expiring.push_back(&offer);
         }
     }
     std::stable_sort(board.awaitingDecision.begin(), board.awaitingDecision.end(),
-                     [](const Offer& a, const Offer& b) {
-                         if (!a.validUntil || !b.validUntil)
-                             return !a.validUntil && b.validUntil;
-                         return *a.validUntil < *b.validUntil;
+                     [](const Offer* a, const Offer* b) {
+                         if (!a->validUntil || !b->validUntil)
+                             return !a->validUntil && b->validUntil;
+                         return *a->validUntil < *b->validUntil;
                      });
     sortByValidity(board.overdue);
     sortByValidity(board.expiring);
-    board.recent = offers;
-    std::stable_sort(board.recent.begin(), board.recent.end(),
-                     [](const Offer& a, const Offer& b) { return a.updatedAt > b.updatedAt; });
-    if (board.recent.size() > kRecentCount)
-        board.recent.resize(kRecentCount);
+    for (const Offer& offer : offers)
+        board.recent.push_back(&offer);
+    const auto recentEnd =
+        board.recent.begin() + static_cast<std::ptrdiff_t>(std::min(board.recent.size(), kRecentCount));
+    // Stable on equal times: the earlier in the list stays first.
+    std::partial_sort(board.recent.begin(), recentEnd, board.recent.end(),
+                      [&](const Offer* a, const Offer* b) {
+                          return a->updatedAt != b->updatedAt ? a->updatedAt > b->updatedAt : a < b;
+                      });
+    board.recent.erase(recentEnd, board.recent.end());
     return board;
 }
 

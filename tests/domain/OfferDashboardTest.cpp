@@ -26,11 +26,11 @@ Offer offer(const std::string& number, const std::string& status, std::optional<
     return made;
 }
 
-std::vector<std::string> numbers(const std::vector<Offer>& offers)
+std::vector<std::string> numbers(const std::vector<const Offer*>& offers)
 {
     std::vector<std::string> result;
-    for (const Offer& each : offers)
-        result.push_back(each.number);
+    for (const Offer* each : offers)
+        result.push_back(each->number);
     return result;
 }
 

@@ -18,14 +18,16 @@ struct OfferTally {
 // What the dashboard derives from the offers at one moment.
 struct OfferDashboard {
     OfferTally drafts;
-    OfferTally awaiting;                 // status "sent"
-    OfferTally wonThisMonth;             // last acceptance in the current local calendar month
-    std::vector<Offer> awaitingDecision; // "sent", by validUntil as text, offers without one first
-    std::vector<Offer> overdue;          // open offers whose validity has passed, earliest first
-    std::vector<Offer> expiring;         // open offers valid until at most local midnight 14 days on
-    std::vector<Offer> recent;           // the 8 last changed
+    OfferTally awaiting;     // status "sent"
+    OfferTally wonThisMonth; // last acceptance in the current local calendar month
+    // The lists point into the offers the dashboard was built from (no copies of whole offers).
+    std::vector<const Offer*> awaitingDecision; // "sent", by validUntil as text, without one first
+    std::vector<const Offer*> overdue;          // open offers past their validity, earliest first
+    std::vector<const Offer*> expiring;         // open, valid until at most local midnight 14 days on
+    std::vector<const Offer*> recent;           // the 8 last changed
 };
 
+// The dashboard of `offers`, whose lists stay valid while `offers` does.
 OfferDashboard buildOfferDashboard(const std::vector<Offer>& offers, std::int64_t nowMs);
 
 // Whole days left until `validUntil`, rounded up (0.2 days → 1, 0.5 days past → 0); nothing when
