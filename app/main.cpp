@@ -16,10 +16,6 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <memory>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 Q_IMPORT_QML_PLUGIN(WycenixPlugin)
 
 namespace {
@@ -34,12 +30,6 @@ int fail(const QString& message)
 
 int main(int argc, char* argv[])
 {
-#ifdef __GLIBC__
-    // The offers are read on a worker thread. With an arena of its own, the memory freed between
-    // one document and the next stays resident beside the kept records (about 20 MB per 1,000
-    // offers); one shared arena reuses it.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wycenix"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

@@ -90,6 +90,13 @@ TEST(Reconcile, PdfMatchWinsOverStepMatch)
                      {{"Y", "x.pdf", "x.step", "Część Y"}});
 }
 
+TEST(Reconcile, AComponentClaimedByTwoGroupsGivesBothItsData)
+{
+    // X's PDF is now alone in group a and its STEP file alone in group b.
+    expectComponents(reconcileComponents({priced("X", "a.pdf", "b.step")}, {"a.pdf", "b.step"}, context()),
+                     {{"X", "a.pdf", std::nullopt, "Część X"}, {"X", "b.step", std::nullopt, "Część X"}});
+}
+
 TEST(Reconcile, LaterFilesAndComponentsWinTies)
 {
     // Two PDFs of one base name cannot occur on a case-sensitive listing, but two STEP kinds can.

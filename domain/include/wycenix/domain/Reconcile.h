@@ -13,7 +13,7 @@ namespace wycenix {
 // alone makes a STEP-only component. A component already priced for the PDF (or, failing that, for
 // the STEP file) keeps all its data; components whose files are all gone are dropped. Names that are
 // not drawings are ignored.
-std::vector<OfferComponent> reconcileComponents(const std::vector<OfferComponent>& components,
+std::vector<OfferComponent> reconcileComponents(std::vector<OfferComponent> components,
                                                 const std::vector<std::string>& fileNames,
                                                 const OfferContext& context);
 
