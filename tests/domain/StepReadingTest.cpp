@@ -19,7 +19,8 @@ StepMesh pointsMesh(const std::vector<std::array<float, 3>>& points)
 // A closed box from the origin to (x, y, z), its twelve triangles wound outwards.
 StepMesh boxMesh(float x, float y, float z)
 {
-    StepMesh mesh = pointsMesh({{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}});
+    StepMesh mesh =
+        pointsMesh({{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}});
     mesh.indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
                     1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
     return mesh;
@@ -32,7 +33,8 @@ StepMesh circlesMesh(float radius, const std::vector<float>& heights)
     for (const float z : heights)
         for (int step = 0; step < 36; ++step) {
             const double angle = step * std::numbers::pi / 18;
-            points.push_back({static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle)), z});
+            points.push_back({static_cast<float>(radius * std::cos(angle)),
+                              static_cast<float>(radius * std::sin(angle)), z});
         }
     return pointsMesh(points);
 }
@@ -64,8 +66,8 @@ TEST(ReadStepAnalysis, TrianglesGiveVolumeAndAreaAndPointsAloneGiveNeither)
 {
     const auto box = readStepAnalysis(readingOf({boxMesh(10, 20, 30)}));
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->volumeCm3, 6);        // 6000 mm³
-    EXPECT_EQ(box->surfaceAreaCm2, 22);  // 2 × (200 + 600 + 300) mm²
+    EXPECT_EQ(box->volumeCm3, 6);       // 6000 mm³
+    EXPECT_EQ(box->surfaceAreaCm2, 22); // 2 × (200 + 600 + 300) mm²
     EXPECT_EQ(box->bounds.x, 10);
     EXPECT_EQ(box->bounds.z, 30);
 
@@ -123,7 +125,10 @@ TEST(ReadStepAnalysis, StockGuessFromFacesOfRevolution)
          {boxMesh(100, 100, 10)},
          {{{50, 50, 0}, {0, 0, 1}, 5}},
          {"block", 100, 100, 10, 0}},
-        {"two axes", {circlesMesh(20, {0, 120})}, {zAxisFace(0, 20), {{5, 0, 0}, {0, 0, 1}, 20}}, {"block", 120, 40, 40, 0}},
+        {"two axes",
+         {circlesMesh(20, {0, 120})},
+         {zAxisFace(0, 20), {{5, 0, 0}, {0, 0, 1}, 20}},
+         {"block", 120, 40, 40, 0}},
     };
     for (const Case& c : cases) {
         StepReading reading = readingOf(c.meshes);
