@@ -5,6 +5,8 @@
 #include "wycenix/step/StepFailures.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -123,15 +125,65 @@ TEST(StepReader, EveryFaceIsMeshed)
     EXPECT_TRUE(reading.value().warnings.empty());
 }
 
-TEST(StepReader, ReadsNamesOfFilesInTheCentralEuropeanCodePage)
+// Names of files that are not UTF-8 are read in the Central European code page; the next file,
+// in UTF-8, is read as UTF-8 again by the same helper.
+TEST(StepReader, ReadsNamesInUtf8OrTheCentralEuropeanCodePage)
 {
-    std::string rod = fixtureBytes("bug3883_xr2-ct-214_rod.stp");
-    const std::string product = "PRODUCT('rod',' '";
-    rod.replace(rod.find(product), product.size(), "PRODUCT('rod','wa\xb3\x65k \xbf\xf3\xb3ty'");
+    const std::string rod = fixtureBytes("bug3883_xr2-ct-214_rod.stp");
+    auto named = [&rod](const std::string& name) {
+        std::string renamed = rod;
+        const std::string product = "PRODUCT('rod',' '";
+        return renamed.replace(renamed.find(product), product.size(), "PRODUCT('rod','" + name + "'");
+    };
     StepReader reader(helperOptions());
-    const auto reading = reader.read(rod);
-    ASSERT_TRUE(reading) << reading.error();
-    EXPECT_EQ(reading.value().name, "wałek żółty");
+    for (const auto& [bytes, expected] : {std::pair{named("wa\xb3\x65k \xbf\xf3\xb3ty"), "wałek żółty"},
+                                          std::pair{named("wałek żółty"), "wałek żółty"}}) {
+        const auto reading = reader.read(bytes);
+        ASSERT_TRUE(reading) << reading.error();
+        EXPECT_EQ(reading.value().name, expected);
+    }
+}
+
+// The app reads from worker threads: reads of one reader wait their turn and each gets its own.
+TEST(StepReader, ReadsFromSeveralThreadsAtOnce)
+{
+    StepReader reader(helperOptions());
+    auto bracket = std::async(std::launch::async, [&reader] {
+        return reader.read(fixtureBytes("bug3883_xr2-ct-214_l-bracket.stp"));
+    });
+    auto rod = std::async(std::launch::async,
+                          [&reader] { return reader.read(fixtureBytes("bug3883_xr2-ct-214_rod.stp")); });
+    const auto rodReading = rod.get();
+    const auto bracketReading = bracket.get();
+    ASSERT_TRUE(rodReading && bracketReading);
+    EXPECT_EQ(rodReading.value().name, "rod");
+    EXPECT_EQ(bracketReading.value().name, "l-bracket");
+}
+
+TEST(StepReader, OptionsFromTheEnvironment)
+{
+    setenv("WYCENIX_STEP_HELPER", "/opt/wycenix/wycenix-step", 1);
+    setenv("WYCENIX_STEP_TIMEOUT_S", "7", 1);
+    setenv("WYCENIX_CACHE_DIR", "/tmp/pamięć podręczna", 1);
+    const StepReaderOptions options = defaultStepReaderOptions();
+    EXPECT_EQ(options.helperPath, "/opt/wycenix/wycenix-step");
+    EXPECT_EQ(options.timeLimit, std::chrono::seconds(7));
+    EXPECT_EQ(options.cacheFolder, std::filesystem::path("/tmp/pamięć podręczna/step"));
+    EXPECT_GE(options.memoryLimitMegabytes, 2048u);
+
+    setenv("WYCENIX_STEP_TIMEOUT_S", "siedem", 1);
+    unsetenv("WYCENIX_STEP_HELPER");
+    const StepReaderOptions fallback = defaultStepReaderOptions();
+    EXPECT_EQ(fallback.timeLimit, std::chrono::seconds(120));
+    EXPECT_EQ(fallback.helperPath.filename(), "wycenix-step");
+    // The build puts the helper beside the test programs, as beside the program and the CLI.
+    EXPECT_EQ(fallback.helperPath,
+              std::filesystem::read_symlink("/proc/self/exe").parent_path() / "wycenix-step");
+    StepReaderOptions beside = fallback;
+    beside.cacheFolder.reset();
+    EXPECT_TRUE(StepReader(beside).read(fixtureBytes("bug3883_xr2-ct-214_rod.stp")));
+    unsetenv("WYCENIX_STEP_TIMEOUT_S");
+    unsetenv("WYCENIX_CACHE_DIR");
 }
 
 TEST(StepReader, FilesThatCannotBeReadFailWithTheirReasonAndTheHelperServesOn)
