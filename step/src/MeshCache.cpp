@@ -5,6 +5,7 @@
 #include "wycenix/step/StepReadingCodec.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <sodium.h>
 #include <vector>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::string_view kEntryMagic = "WXMC";
 constexpr std::string_view kEntrySuffix = ".mesh";
+// A writer that died mid-write leaves its temporary file; one this old is nobody's any more.
+constexpr auto kAbandonedWriteAge = std::chrono::hours(1);
 using Digest = std::array<unsigned char, crypto_hash_sha256_BYTES>;
 
 Digest digestOf(std::string_view bytes)
@@ -100,13 +103,18 @@ void MeshCache::evictBeyondLimit() const
     std::vector<Entry> entries;
     std::uint64_t total = 0;
     std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
     for (const auto& item : std::filesystem::directory_iterator(m_folder, error)) {
         std::error_code itemError;
-        if (item.path().extension() != kEntrySuffix || !item.is_regular_file(itemError))
+        if (!item.is_regular_file(itemError))
             continue;
         const auto size = item.file_size(itemError);
         const auto used = item.last_write_time(itemError);
         if (itemError)
+            continue;
+        if (item.path().extension() == ".tmp" && now - used > kAbandonedWriteAge)
+            std::filesystem::remove(item.path(), itemError);
+        if (item.path().extension() != kEntrySuffix)
             continue;
         entries.push_back({item.path(), used, size});
         total += size;

@@ -136,6 +136,10 @@ TEST(MeshCache, BeyondItsLimitTheLeastRecentlyUsedEntriesGo)
     const std::uint64_t entrySize = encodeStepReading(smallReading("a")).size() + 4 + 32;
     const MeshCache cache(folder.path(), 2 * entrySize);
     const auto now = fs::file_time_type::clock::now();
+    // Temporary files of writes that never finished: an old one goes, a recent one may be in use.
+    test::writeFile(folder.path() / "x.mesh.1-1-abc.tmp", "abandoned");
+    fs::last_write_time(folder.path() / "x.mesh.1-1-abc.tmp", now - std::chrono::hours(2));
+    test::writeFile(folder.path() / "y.mesh.1-2-abc.tmp", "being written");
     cache.store("a", smallReading("a"));
     cache.store("b", smallReading("b"));
     fs::last_write_time(cache.entryPath("a"), now - std::chrono::hours(2));
@@ -145,5 +149,7 @@ TEST(MeshCache, BeyondItsLimitTheLeastRecentlyUsedEntriesGo)
     EXPECT_TRUE(cache.find("a"));
     EXPECT_FALSE(cache.find("b"));
     EXPECT_TRUE(cache.find("c"));
-    EXPECT_EQ(test::namesIn(folder.path()).size(), 2u);
+    EXPECT_EQ(test::namesIn(folder.path()),
+              (std::vector<std::string>{cache.entryPath("a").filename().string(),
+                                        cache.entryPath("c").filename().string(), "y.mesh.1-2-abc.tmp"}));
 }

@@ -16,4 +16,7 @@ step::StepReaderOptions helperOptions(std::optional<std::filesystem::path> cache
 // The rod fixture with its first face pointing at an entity the file does not hold.
 std::string rodWithUnresolvedReference();
 
+// A small AP242 model of triangles only (a tetrahedron), no B-rep.
+extern const char* const kTessellatedOnlyModel;
+
 } // namespace wycenix::test

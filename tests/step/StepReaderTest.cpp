@@ -197,6 +197,7 @@ TEST(StepReader, FilesThatCannotBeReadFailWithTheirReasonAndTheHelperServesOn)
         {"a PDF", fixtureBytes("P0011_REV_E.pdf"), kUnreadableText},
         {"empty", "", kUnreadableText},
         {"an unresolved reference", test::rodWithUnresolvedReference(), damagedFileText(1)},
+        {"triangles only", test::kTessellatedOnlyModel, kTessellatedOnlyText},
     };
     SeenHelpers seen;
     StepReader reader(seen.options(helperOptions()));
