@@ -4,6 +4,7 @@
 #include "StepFixtures.h"
 #include "wycenix/step/StepFailures.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <future>
@@ -232,9 +233,9 @@ TEST(StepReader, AReadThatEndsTheHelperFailsAndTheNextStartsAFreshOne)
     const auto tooLong = timed.read(fixtureBytes("trj4_pm2-ec-214.stp")); // about 6 s
     ASSERT_FALSE(tooLong);
     EXPECT_EQ(tooLong.error(), "odczyt pliku trwał dłużej niż 1 s");
-    EXPECT_TRUE(timed.read(rod));
-    ASSERT_EQ(seen.processIds.size(), 2u);
-    EXPECT_NE(seen.processIds[0], seen.processIds[1]);
+    ASSERT_EQ(seen.processIds.size(), 1u);
+    EXPECT_EQ(kill(seen.processIds[0], 0), -1); // ended and reaped at once, not at the reader's end
+    EXPECT_EQ(errno, ESRCH);
 
     bool killNext = true;
     StepReaderOptions crashing = helperOptions();

@@ -10,6 +10,7 @@
 namespace wycenix::step {
 
 // The reader's version: part of every cache key, so a new reader never serves an old one's meshes.
+// Raise its number with every change to what the helper answers.
 extern const std::string_view kReaderVersion;
 
 // A reading as bytes, as the helper sends it and the cache keeps it (this machine's byte order).
