@@ -52,9 +52,18 @@ Result<std::unique_ptr<HelperProcess>> HelperProcess::start(const std::filesyste
 HelperProcess::~HelperProcess()
 {
     close(m_socket);
+    if (m_reaped)
+        return;
     kill(m_processId, SIGKILL);
     while (waitpid(m_processId, nullptr, 0) < 0 && errno == EINTR) {
     }
+}
+
+bool HelperProcess::running()
+{
+    if (!m_reaped && waitpid(m_processId, nullptr, WNOHANG) == m_processId)
+        m_reaped = true;
+    return !m_reaped;
 }
 
 HelperProcess::Transfer HelperProcess::await(short events, Deadline deadline, const std::stop_token& cancel)

@@ -26,6 +26,8 @@ public:
     HelperProcess& operator=(const HelperProcess&) = delete;
 
     pid_t processId() const { return m_processId; }
+    // Whether the process still runs; one that has ended is reaped here.
+    bool running();
 
     Transfer send(std::string_view bytes, Deadline deadline, const std::stop_token& cancel);
     Transfer receive(char* into, std::size_t size, Deadline deadline, const std::stop_token& cancel);
@@ -37,6 +39,7 @@ private:
 
     pid_t m_processId;
     int m_socket;
+    bool m_reaped = false;
 };
 
 } // namespace wycenix::step

@@ -87,6 +87,9 @@ Result<StepReading> StepReader::read(std::string_view bytes, std::stop_token can
 Result<StepReading> StepReader::readThroughHelper(std::string_view bytes, std::stop_token cancel,
                                                   std::chrono::steady_clock::time_point deadline)
 {
+    // A helper that ended between reads (killed from outside, say) is no reason to fail this one.
+    if (m_helper && !m_helper->running())
+        m_helper.reset();
     if (!m_helper) {
         auto started = HelperProcess::start(m_options.helperPath, m_options.memoryLimitMegabytes);
         if (!started)

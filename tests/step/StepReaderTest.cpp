@@ -10,6 +10,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/wait.h>
 
 using namespace wycenix;
 using namespace wycenix::step;
@@ -239,7 +240,9 @@ TEST(StepReader, AReadThatEndsTheHelperFailsAndTheNextStartsAFreshOne)
 
     bool killNext = true;
     StepReaderOptions crashing = helperOptions();
-    crashing.onRequestSent = [&killNext](int processId) {
+    std::vector<int> crashedHelpers;
+    crashing.onRequestSent = [&killNext, &crashedHelpers](int processId) {
+        crashedHelpers.push_back(processId);
         if (std::exchange(killNext, false))
             kill(processId, SIGKILL);
     };
@@ -248,6 +251,14 @@ TEST(StepReader, AReadThatEndsTheHelperFailsAndTheNextStartsAFreshOne)
     ASSERT_FALSE(killed);
     EXPECT_EQ(killed.error(), kInterruptedText);
     EXPECT_TRUE(crashed.read(rod));
+    // A helper killed between reads is replaced before the next read, which succeeds.
+    kill(crashedHelpers.back(), SIGKILL);
+    siginfo_t ended{};
+    waitid(P_PID, static_cast<id_t>(crashedHelpers.back()), &ended,
+           WEXITED | WNOWAIT); // left for the reader to reap
+    EXPECT_TRUE(crashed.read(fixtureBytes("bug3883_xr2-ct-214_l-bracket.stp")));
+    ASSERT_EQ(crashedHelpers.size(), 3u);
+    EXPECT_NE(crashedHelpers[1], crashedHelpers[2]);
 
     std::stop_source stop;
     StepReaderOptions cancelling = helperOptions();

@@ -39,7 +39,8 @@ StepReaderOptions defaultStepReaderOptions();
 // from any thread; the helper serves one read at a time, the others wait their turn (and may be
 // cancelled while they wait). A helper that crashes, is killed, runs past the time limit or
 // answers garbage is ended; the read fails with its Polish reason (StepFailures.h) and the next
-// read starts a fresh helper. The caller never crashes or hangs on a file.
+// read starts a fresh helper. The caller never crashes or hangs on a file. The reader must
+// outlive the reads running on it.
 class StepReader {
 public:
     explicit StepReader(StepReaderOptions options = defaultStepReaderOptions());
