@@ -110,6 +110,29 @@ TEST(StepReader, MeasuresTheFixturesWithOneHelper)
     EXPECT_EQ(std::set(seen.processIds.begin(), seen.processIds.end()).size(), 1u);
 }
 
+// The AP203 cube without the link to its solid: the open face beside it is measured, no volume.
+TEST(StepReader, WithoutAClosedBodyTheFacesAreMeasured)
+{
+    std::string cube = fixtureBytes("trj6_c1-ct-203.stp");
+    const std::string solidLink = "#211=SHAPE_REPRESENTATION_RELATIONSHIP(' ',' ',#50,#210) ;\n";
+    cube.erase(cube.find(solidLink), solidLink.size());
+    StepReader reader(helperOptions());
+    const auto reading = reader.read(cube);
+    ASSERT_TRUE(reading) << reading.error();
+    EXPECT_EQ(reading.value().solids, 0);
+    EXPECT_EQ(reading.value().faces, 1);
+    EXPECT_EQ(
+        reading.value().warnings,
+        (std::vector<std::string>{"Model nie ma zamkniętej bryły: zmierzono same powierzchnie, bez objętości",
+                                  "Pominięto krzywe i linie bez powierzchni (1)"}));
+    const auto analysis = readStepAnalysis(reading.value());
+    ASSERT_TRUE(analysis);
+    EXPECT_EQ(analysis->volumeCm3, 0);
+    EXPECT_EQ(analysis->surfaceAreaCm2, 16);
+    EXPECT_EQ(analysis->bounds.x, 0);
+    EXPECT_EQ(analysis->bounds.y, 40);
+}
+
 // OpenCASCADE 7.6 leaves the conical faces of this plate without triangles; meshed again, the
 // triangles enclose the exact volume and area (a missing face shows as +3.2 % and −2.2 %).
 TEST(StepReader, EveryFaceIsMeshed)
