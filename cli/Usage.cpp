@@ -21,6 +21,10 @@ void printUsage(std::ostream& out)
            "      zapisów, foldery ofert i zleceń bez dokumentu oraz numery zajęte przez kilka folderów.\n"
            "      Kod 0: nic nie znaleziono; 1: są znaleziska; 2: folderu roboczego nie ma lub nie można\n"
            "      go odczytać (opis na standardowym wyjściu błędów).\n"
+           "  wycenix-cli measure <plik.step>\n"
+           "      Mierzy model STEP i wypisuje JSON: gabaryt (bounds), przewidywany półfabrykat (guess),\n"
+           "      objętość i powierzchnię detalu, nazwę, liczbę zmierzonych brył i ścian oraz ostrzeżenia.\n"
+           "      Kod 0; gdy pliku nie da się zmierzyć, powód na standardowym wyjściu błędów (kod 1).\n"
            "  wycenix-cli --help\n"
            "      Wyświetla tę pomoc.\n";
 }

@@ -1,5 +1,6 @@
 #include "CheckVerb.h"
 #include "Invoke.h"
+#include "MeasureVerb.h"
 #include "NewOfferVerb.h"
 #include "QuoteVerb.h"
 #include "Usage.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
         return runQuote(arguments.subspan(1));
     if (verb == "check")
         return runCheck(arguments.subspan(1));
+    if (verb == "measure")
+        return runMeasure(arguments.subspan(1));
     std::cerr << "Nieznana komenda: " << verb << "\n\n";
     printUsage(std::cerr);
     return 2;

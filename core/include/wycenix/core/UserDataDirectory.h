@@ -14,6 +14,12 @@ inline constexpr const char* kApplicationIdentifier = "pl.trasbit.wycenix";
 // such folder. Not created here.
 std::optional<std::filesystem::path> userDataDirectory();
 
+// The per-user cache folder (files the program can make again, such as the meshes of STEP
+// models): $WYCENIX_CACHE_DIR when set; otherwise the application identifier inside the local
+// application data folder on Windows, inside $XDG_CACHE_HOME (or ~/.cache) elsewhere. Not created
+// here.
+std::optional<std::filesystem::path> userCacheDirectory();
+
 // The folder of the running executable (where the shipped installation.json lies).
 std::optional<std::filesystem::path> executableDirectory();
 

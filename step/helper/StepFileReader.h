@@ -1,0 +1,14 @@
+#pragma once
+
+#include "wycenix/domain/StepReading.h"
+
+#include <string>
+#include <variant>
+
+namespace wycenix::step {
+
+// Reads a STEP file's bytes with OpenCASCADE: its meshes (every face, by body and colour) and the
+// measurement facts of its closed bodies. A file that cannot be read answers the Polish reason.
+std::variant<StepReading, std::string> readStepFile(const std::string& bytes);
+
+} // namespace wycenix::step
