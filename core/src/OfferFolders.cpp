@@ -8,6 +8,11 @@
 #include "wycenix/core/ProductionFolders.h"
 #include "wycenix/core/Utf8.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace wycenix {
 namespace {
 
@@ -25,6 +30,81 @@ std::optional<std::string> reasonToKeep(const ConfinedFolder& folder)
         return "Folder oferty zawiera kopię uszkodzonego dokumentu (" + copies.front() +
                "), więc nie został usunięty. Sprawdź kopię i usuń folder ręcznie.";
     return std::nullopt;
+}
+
+// Entries read ahead of the one being visited: reading and parsing the next documents on a
+// second thread overlaps the reader's own work on the current one, while at most this many
+// parsed documents are held at once.
+constexpr std::size_t kReadAhead = 16;
+
+// The entries read on one thread and taken in listing order on another.
+class EntryQueue {
+public:
+    void put(OfferFolderEntry entry)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_entries.size() < kReadAhead || m_abandoned; });
+        if (m_abandoned)
+            return;
+        m_entries.push_back(std::move(entry));
+        m_filled.notify_one();
+    }
+    void finish()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_filled.notify_one();
+    }
+    // No more entries are taken: the reader stops waiting for room.
+    void abandon()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+        m_room.notify_one();
+    }
+    // The next entry, or nothing once every entry was taken.
+    std::optional<OfferFolderEntry> take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_filled.wait(lock, [this] { return !m_entries.empty() || m_finished; });
+        if (m_entries.empty())
+            return std::nullopt;
+        OfferFolderEntry entry = std::move(m_entries.front());
+        m_entries.pop_front();
+        m_room.notify_one();
+        return entry;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_room;
+    std::condition_variable m_filled;
+    std::deque<OfferFolderEntry> m_entries;
+    bool m_finished = false;
+    bool m_abandoned = false;
+};
+
+// Abandons the queue when the visiting ends, however it ends, before the reader is joined.
+struct AbandonOnExit {
+    EntryQueue& queue;
+    ~AbandonOnExit() { queue.abandon(); }
+};
+
+// One offer folder's entry: its drawings and its document, read and parsed.
+std::optional<OfferFolderEntry> readOfferFolder(const ConfinedFolder& root, const FolderEntry& entry)
+{
+    if (entry.kind != EntryKind::Folder || entry.name == kProductionRoot)
+        return std::nullopt;
+    auto folder = root.folder(entry.name, Missing::Fail);
+    if (!folder) // replaced by a link or removed since it was listed
+        return std::nullopt;
+    OfferFolderEntry offer{toValidUtf8(entry.name), std::nullopt, drawingFileList(folder.value()), {}};
+    if (auto document = readStoredDocument(folder.value(), kOfferDocument)) {
+        offer.json = document.value().takeTextForReaders();
+        offer.damaged = document.value().defect;
+        offer.document = std::move(document.value().object);
+    }
+    return offer;
 }
 
 } // namespace
@@ -49,20 +129,17 @@ Result<void> visitOffers(const std::string& workspace, const std::function<void(
     auto entries = root.value()->list();
     if (!entries)
         return Error{entries.error()};
-    for (const FolderEntry& entry : entries.value()) {
-        if (entry.kind != EntryKind::Folder || entry.name == kProductionRoot)
-            continue;
-        auto folder = root.value()->folder(entry.name, Missing::Fail);
-        if (!folder) // replaced by a link or removed since it was listed
-            continue;
-        OfferFolderEntry offer{toValidUtf8(entry.name), std::nullopt, drawingFileList(folder.value()), {}};
-        if (auto document = readStoredDocument(folder.value(), kOfferDocument)) {
-            offer.json = document.value().takeTextForReaders();
-            offer.damaged = document.value().defect;
-            offer.document = std::move(document.value().object);
+    EntryQueue queue;
+    std::jthread reader([&] {
+        for (const FolderEntry& entry : entries.value()) {
+            if (auto offer = readOfferFolder(*root.value(), entry))
+                queue.put(std::move(*offer));
         }
-        visit(std::move(offer));
-    }
+        queue.finish();
+    });
+    const AbandonOnExit abandonOnExit{queue};
+    while (auto offer = queue.take())
+        visit(std::move(*offer));
     return {};
 }
 

@@ -30,8 +30,9 @@ void to_json(Json& out, const OfferFolderEntry& entry);
 // Every subfolder of the workspace except "_production", in listing order; a missing workspace
 // has none. Links and special files are passed over (see ConfinedFolder.h).
 Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace);
-// The same entries handed over one at a time, so that a reader of thousands of offers never holds
-// every document's text at once.
+// The same entries handed over one at a time on the calling thread, in listing order, so that a
+// reader of thousands of offers never holds every document at once; the next few folders are read
+// and parsed meanwhile on a thread of its own.
 Result<void> visitOffers(const std::string& workspace, const std::function<void(OfferFolderEntry)>& visit);
 Result<void> createOfferFolder(const std::string& workspace, const std::string& folder);
 // Creates the folder when needed and replaces oferta.json atomically, a damaged one kept first
