@@ -151,6 +151,11 @@ DashboardModel* AppContext::createDashboardModel(QObject* screen)
     return model;
 }
 
+StatisticsModel* AppContext::createStatisticsModel(QObject* screen)
+{
+    return adopt(new StatisticsModel(m_offers, m_settings, Sources::system().nowMs), screen);
+}
+
 void AppContext::leaveScreen()
 {
     for (const QPointer<ScreenModel>& model : m_screenModels) {

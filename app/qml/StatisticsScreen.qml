@@ -1,0 +1,237 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Wycenix
+
+// The sales results of a chosen period: key figures, the revenue trend, offers by status and the
+// rankings of clients, salespeople, operations and materials. It only reads.
+ScreenPage {
+    id: screen
+
+    required property AppContext app
+    readonly property StatisticsModel vm: app.createStatisticsModel(screen)
+    // Set from outside (a screenshot of every year): selects "Wszystko".
+    property bool allYears: false
+    readonly property bool wide: width >= 1100
+
+    objectName: "statisticsScreen"
+    title: "Statystyki"
+    subtitle: "Wyniki handlowe"
+
+    onAllYearsChanged: if (allYears) vm.selectYear(0)
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 10
+
+        Flow {
+            Layout.fillWidth: true
+            spacing: 6
+            TextLabel {
+                height: 34
+                rightPadding: 4
+                verticalAlignment: Text.AlignVCenter
+                text: "Rok:"
+                color: Theme.textMuted
+            }
+            ChoiceChip {
+                text: "Wszystko"
+                selected: screen.vm.year === 0
+                onClicked: screen.vm.selectYear(0)
+            }
+            Repeater {
+                model: screen.vm.yearChips
+                delegate: ChoiceChip {
+                    required property var model
+                    text: model.year
+                    selected: screen.vm.year === model.year
+                    onClicked: screen.vm.selectYear(model.year)
+                }
+            }
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            visible: screen.vm.year !== 0
+            spacing: 6
+            TextLabel {
+                height: 34
+                rightPadding: 4
+                verticalAlignment: Text.AlignVCenter
+                text: "Miesiąc:"
+                color: Theme.textMuted
+            }
+            ChoiceChip {
+                text: "Cały rok"
+                selected: screen.vm.month === 0
+                onClicked: screen.vm.selectMonth(0)
+            }
+            Repeater {
+                model: screen.vm.months
+                delegate: ChoiceChip {
+                    required property var modelData
+                    text: modelData.label
+                    selected: screen.vm.month === modelData.month
+                    dimmed: !modelData.hasOffers
+                    tip: modelData.hasOffers ? "" : "Brak ofert w tym miesiącu"
+                    onClicked: screen.vm.selectMonth(modelData.month)
+                }
+            }
+        }
+    }
+
+    EmptyState {
+        Layout.fillWidth: true
+        visible: screen.vm.noOffers
+        mark: "📊"
+        text: screen.vm.emptyText
+    }
+
+    EmptyState {
+        Layout.fillWidth: true
+        visible: !screen.vm.noOffers && screen.vm.emptyText !== ""
+        mark: "🗓️"
+        text: screen.vm.emptyText
+
+        AppButton {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 16
+            text: "Pokaż wszystko"
+            onClicked: screen.vm.selectYear(0)
+        }
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        visible: screen.vm.emptyText === ""
+        spacing: 16
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: screen.wide ? 4 : 2
+            columnSpacing: 16
+            rowSpacing: 16
+
+            Repeater {
+                model: screen.vm.tiles
+                delegate: FigureTile {
+                    required property var modelData
+
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: modelData.label
+                    tip: modelData.tip
+                    value: modelData.text
+                    sub: modelData.sub
+                    accent: modelData.accent
+                }
+            }
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: screen.wide ? 2 : 1
+            columnSpacing: 16
+            rowSpacing: 16
+
+            Card {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 5
+                title: screen.vm.trendTitle
+
+                TrendChart {
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 900
+                    Layout.alignment: Qt.AlignHCenter
+                    bars: screen.vm.trend
+                    crowded: screen.vm.crowdedTrend
+                }
+            }
+
+            Card {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 2
+                title: "Oferty wg statusu"
+
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillHeight: true
+                    spacing: 28
+
+                    StatusRing {
+                        size: 156
+                        arcs: screen.vm.statuses
+                        total: screen.vm.statusTotal
+                    }
+
+                    ColumnLayout {
+                        spacing: 10
+                        Repeater {
+                            model: screen.vm.statuses
+                            delegate: RowLayout {
+                                required property var modelData
+                                spacing: 8
+                                Rectangle {
+                                    width: 10
+                                    height: 10
+                                    radius: 5
+                                    color: parent.modelData.color
+                                }
+                                TextLabel {
+                                    Layout.fillWidth: true
+                                    text: parent.modelData.label
+                                    color: Theme.textMuted
+                                    font.pixelSize: 13
+                                }
+                                TextLabel {
+                                    Layout.leftMargin: 12
+                                    text: parent.modelData.count
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: screen.wide ? 2 : 1
+            columnSpacing: 16
+            rowSpacing: 16
+
+            RankingCard {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                title: screen.vm.rankingTitles[0] ?? ""
+                rows: screen.vm.clientRanking
+            }
+            RankingCard {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                title: screen.vm.rankingTitles[1] ?? ""
+                rows: screen.vm.salespersonRanking
+            }
+            RankingCard {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                title: screen.vm.rankingTitles[2] ?? ""
+                rows: screen.vm.operationRanking
+            }
+            RankingCard {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                title: screen.vm.rankingTitles[3] ?? ""
+                rows: screen.vm.materialRanking
+            }
+        }
+    }
+}
