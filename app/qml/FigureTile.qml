@@ -32,6 +32,9 @@ Rectangle {
             text: tile.value
             font.pixelSize: 26
             font.weight: Font.Bold
+            // Large amounts in narrow tiles shrink before they are cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 18
             color: tile.accent ? Theme.accentText : Theme.text
             elide: Text.ElideRight
         }

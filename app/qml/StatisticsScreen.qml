@@ -12,7 +12,7 @@ ScreenPage {
     readonly property StatisticsModel vm: app.createStatisticsModel(screen)
     // Set from outside (a screenshot of every year): selects "Wszystko".
     property bool allYears: false
-    readonly property bool wide: width >= 1100
+    readonly property bool wide: width >= 900
 
     objectName: "statisticsScreen"
     title: "Statystyki"
@@ -142,6 +142,7 @@ ScreenPage {
 
                 TrendChart {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.maximumWidth: 900
                     Layout.alignment: Qt.AlignHCenter
                     bars: screen.vm.trend
@@ -150,46 +151,60 @@ ScreenPage {
             }
 
             Card {
+                id: statusCard
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 2
                 title: "Oferty wg statusu"
 
-                RowLayout {
-                    Layout.alignment: Qt.AlignHCenter
+                // Centred in the height the row gives the card.
+                Item {
+                    Layout.fillWidth: true
                     Layout.fillHeight: true
-                    spacing: 28
+                    implicitWidth: statusLayout.implicitWidth
+                    implicitHeight: statusLayout.implicitHeight
 
-                    StatusRing {
-                        size: 156
-                        arcs: screen.vm.statuses
-                        total: screen.vm.statusTotal
-                    }
+                    // The legend beside the ring, or under it in a narrow card.
+                    GridLayout {
+                        id: statusLayout
+                        anchors.centerIn: parent
+                        columns: statusCard.width >= 380 ? 2 : 1
+                        columnSpacing: 28
+                        rowSpacing: 16
 
-                    ColumnLayout {
-                        spacing: 10
-                        Repeater {
-                            model: screen.vm.statuses
-                            delegate: RowLayout {
-                                required property var modelData
-                                spacing: 8
-                                Rectangle {
-                                    width: 10
-                                    height: 10
-                                    radius: 5
-                                    color: parent.modelData.color
-                                }
-                                TextLabel {
-                                    Layout.fillWidth: true
-                                    text: parent.modelData.label
-                                    color: Theme.textMuted
-                                    font.pixelSize: 13
-                                }
-                                TextLabel {
-                                    Layout.leftMargin: 12
-                                    text: parent.modelData.count
-                                    font.pixelSize: 13
-                                    font.weight: Font.DemiBold
+                        StatusRing {
+                            Layout.alignment: Qt.AlignHCenter
+                            size: 156
+                            arcs: screen.vm.statuses
+                            total: screen.vm.statusTotal
+                        }
+
+                        ColumnLayout {
+                            spacing: 10
+                            Repeater {
+                                model: screen.vm.statuses
+                                delegate: RowLayout {
+                                    id: legendRow
+                                    required property var modelData
+                                    spacing: 8
+                                    Rectangle {
+                                        width: 10
+                                        height: 10
+                                        radius: 5
+                                        color: legendRow.modelData.color
+                                    }
+                                    TextLabel {
+                                        Layout.fillWidth: true
+                                        text: legendRow.modelData.label
+                                        color: Theme.textMuted
+                                        font.pixelSize: 13
+                                    }
+                                    TextLabel {
+                                        Layout.leftMargin: 12
+                                        text: legendRow.modelData.count
+                                        font.pixelSize: 13
+                                        font.weight: Font.DemiBold
+                                    }
                                 }
                             }
                         }

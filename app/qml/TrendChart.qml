@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Wycenix
 
 // The revenue trend: bars laid out by the model in a frame of 600 × 240 units, scaled to the
-// chart's width; every bar's amount stands upright above it, its label below the base line.
+// chart's width and centred in its height; every bar's amount stands upright above it, its label
+// below the base line.
 Item {
     id: chart
 
@@ -15,61 +16,68 @@ Item {
 
     implicitHeight: 240 * unit
 
-    Rectangle {
-        x: 40 * chart.unit
-        y: chart.baseLine
-        width: 520 * chart.unit
-        height: 1
-        color: Theme.border
-    }
+    Item {
+        id: frame
+        width: parent.width
+        height: chart.implicitHeight
+        anchors.verticalCenter: parent.verticalCenter
 
-    Repeater {
-        model: chart.bars
-        delegate: Item {
-            id: bar
+        Rectangle {
+            x: 40 * chart.unit
+            y: chart.baseLine
+            width: 520 * chart.unit
+            height: 1
+            color: Theme.border
+        }
 
-            required property var model
+        Repeater {
+            model: chart.bars
+            delegate: Item {
+                id: bar
 
-            x: model.x * chart.unit
-            width: model.width * chart.unit
-            height: chart.height
+                required property var model
 
-            Rectangle {
-                width: parent.width
-                height: bar.model.height * chart.unit
-                y: chart.baseLine - height
-                radius: Math.min(3, width / 3)
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Theme.violet }
-                    GradientStop { position: 1; color: Theme.brand }
+                x: model.x * chart.unit
+                width: model.width * chart.unit
+                height: frame.height
+
+                Rectangle {
+                    width: parent.width
+                    height: bar.model.height * chart.unit
+                    y: chart.baseLine - height
+                    radius: Math.min(3, width / 3)
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: Theme.violet }
+                        GradientStop { position: 1; color: Theme.brand }
+                    }
                 }
-            }
 
-            // Upright, read from bottom to top, starting just above the bar.
-            Text {
-                visible: bar.model.showAmount
-                text: bar.model.text
-                textFormat: Text.PlainText
-                color: bar.model.empty ? Theme.textFaint : Theme.textMuted
-                font.pixelSize: 10 * chart.unit
-                rotation: -90
-                x: (bar.width - width) / 2
-                y: chart.baseLine - bar.model.height * chart.unit - 6 * chart.unit - width / 2 - height / 2
-            }
+                // Upright, read from bottom to top, starting just above the bar.
+                Text {
+                    visible: bar.model.showAmount
+                    text: bar.model.text
+                    textFormat: Text.PlainText
+                    color: bar.model.empty ? Theme.textFaint : Theme.textMuted
+                    font.pixelSize: 10 * chart.unit
+                    rotation: -90
+                    x: (bar.width - width) / 2
+                    y: chart.baseLine - bar.model.height * chart.unit - 6 * chart.unit - width / 2 - height / 2
+                }
 
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: chart.baseLine + 8 * chart.unit
-                text: bar.model.label
-                textFormat: Text.PlainText
-                color: Theme.textMuted
-                font.pixelSize: (chart.crowded ? 8 : 11) * chart.unit
-            }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: chart.baseLine + 8 * chart.unit
+                    text: bar.model.label
+                    textFormat: Text.PlainText
+                    color: Theme.textMuted
+                    font.pixelSize: (chart.crowded ? 8 : 11) * chart.unit
+                }
 
-            HoverHandler { id: hover }
-            ToolTip.visible: hover.hovered
-            ToolTip.text: bar.model.label + ": " + bar.model.text
-            ToolTip.delay: 100
+                HoverHandler { id: hover }
+                ToolTip.visible: hover.hovered
+                ToolTip.text: bar.model.label + ": " + bar.model.text
+                ToolTip.delay: 100
+            }
         }
     }
 }
