@@ -69,12 +69,12 @@ ScreenPage {
             Repeater {
                 model: screen.vm.months
                 delegate: ChoiceChip {
-                    required property var modelData
-                    text: modelData.label
-                    selected: screen.vm.month === modelData.month
-                    dimmed: !modelData.hasOffers
-                    tip: modelData.hasOffers ? "" : "Brak ofert w tym miesiącu"
-                    onClicked: screen.vm.selectMonth(modelData.month)
+                    required property var model
+                    text: model.label
+                    selected: screen.vm.month === model.month
+                    dimmed: !model.hasOffers
+                    tip: model.hasOffers ? "" : "Brak ofert w tym miesiącu"
+                    onClicked: screen.vm.selectMonth(model.month)
                 }
             }
         }
@@ -94,6 +94,7 @@ ScreenPage {
         text: screen.vm.emptyText
 
         AppButton {
+            objectName: "showAllButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 16
             text: "Pokaż wszystko"
@@ -115,15 +116,15 @@ ScreenPage {
             Repeater {
                 model: screen.vm.tiles
                 delegate: FigureTile {
-                    required property var modelData
+                    required property var model
 
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    label: modelData.label
-                    tip: modelData.tip
-                    value: modelData.text
-                    sub: modelData.sub
-                    accent: modelData.accent
+                    label: model.label
+                    tip: model.tip
+                    value: model.text
+                    sub: model.sub
+                    accent: model.accent
                 }
             }
         }
@@ -185,23 +186,23 @@ ScreenPage {
                                 model: screen.vm.statuses
                                 delegate: RowLayout {
                                     id: legendRow
-                                    required property var modelData
+                                    required property var model
                                     spacing: 8
                                     Rectangle {
                                         width: 10
                                         height: 10
                                         radius: 5
-                                        color: legendRow.modelData.color
+                                        color: legendRow.model.color
                                     }
                                     TextLabel {
                                         Layout.fillWidth: true
-                                        text: legendRow.modelData.label
+                                        text: legendRow.model.label
                                         color: Theme.textMuted
                                         font.pixelSize: 13
                                     }
                                     TextLabel {
                                         Layout.leftMargin: 12
-                                        text: legendRow.modelData.count
+                                        text: legendRow.model.count
                                         font.pixelSize: 13
                                         font.weight: Font.DemiBold
                                     }

@@ -7,7 +7,7 @@ import Wycenix
 Item {
     id: ring
 
-    property var arcs: []   // startAngle, sweepAngle, color
+    property var arcs // RecordListModel: startAngle, sweepAngle, color
     property int total: 0
     property real size: 120
 
@@ -48,11 +48,11 @@ Item {
     Repeater {
         model: ring.arcs
         delegate: Arc {
-            required property var modelData
-            visible: modelData.sweepAngle > 0
-            startAngle: modelData.startAngle
-            sweepAngle: modelData.sweepAngle
-            color: modelData.color
+            required property var model
+            visible: model.sweepAngle > 0
+            startAngle: model.sweepAngle > 0 ? model.startAngle : 0
+            sweepAngle: model.sweepAngle
+            color: model.color
         }
     }
 

@@ -69,13 +69,13 @@ QList<QVariantMap> rankingRows(const Ranking& ranking)
     return rows;
 }
 
-QVariantList statusArcs(const SalesStatistics& stats)
+QList<QVariantMap> statusArcs(const SalesStatistics& stats)
 {
-    QVariantList arcs;
+    QList<QVariantMap> arcs;
     double start = -90; // the top of the ring
     for (const StatusCount& status : stats.statuses) {
         const double sweep = stats.statusTotal > 0 ? 360.0 * status.count / stats.statusTotal : 0;
-        arcs.push_back(QVariantMap{{QStringLiteral("status"), qs(status.status)},
+        arcs.push_back(QVariantMap{{QStringLiteral("id"), qs(status.status)},
                                    {QStringLiteral("label"), qs(status.label)},
                                    {QStringLiteral("color"), qs(status.color)},
                                    {QStringLiteral("count"), status.count},
@@ -93,8 +93,15 @@ StatisticsModel::StatisticsModel(const OfferStore& offers, const SettingsStore& 
     : ScreenModel(parent), m_offers(offers), m_settings(settings),
       m_nowMs(std::move(nowMs)), m_period{localTimeOf(m_nowMs()).tm_year + 1900, std::nullopt},
       m_yearChips({QStringLiteral("id"), QStringLiteral("year")}),
-      m_trend(kTrendFields), m_rankings{RecordListModel(kRankingFields), RecordListModel(kRankingFields),
-                                        RecordListModel(kRankingFields), RecordListModel(kRankingFields)}
+      m_months({QStringLiteral("id"), QStringLiteral("month"), QStringLiteral("label"),
+                QStringLiteral("hasOffers")}),
+      m_tiles({QStringLiteral("id"), QStringLiteral("label"), QStringLiteral("tip"), QStringLiteral("text"),
+               QStringLiteral("sub"), QStringLiteral("accent")}),
+      m_trend(kTrendFields),
+      m_statuses({QStringLiteral("id"), QStringLiteral("label"), QStringLiteral("color"),
+                  QStringLiteral("count"), QStringLiteral("startAngle"), QStringLiteral("sweepAngle")}),
+      m_rankings{RecordListModel(kRankingFields), RecordListModel(kRankingFields),
+                 RecordListModel(kRankingFields), RecordListModel(kRankingFields)}
 {
     // Client names and the base currency live in the settings.
     follow(&m_offers, &OfferStore::offersChanged, &StatisticsModel::recount);
@@ -124,24 +131,28 @@ void StatisticsModel::recount()
     for (const int year : stats.yearChips)
         chips.push_back({{QStringLiteral("id"), QString::number(year)}, {QStringLiteral("year"), year}});
     m_yearChips.setRows(chips);
-    m_months.clear();
+    QList<QVariantMap> months;
     for (std::size_t i = 0; i < stats.months.size(); ++i)
-        m_months.push_back(QVariantMap{{QStringLiteral("month"), static_cast<int>(i) + 1},
-                                       {QStringLiteral("label"), qs(stats.months[i].label)},
-                                       {QStringLiteral("hasOffers"), stats.months[i].hasOffers}});
+        months.push_back({{QStringLiteral("id"), QString::number(i + 1)},
+                          {QStringLiteral("month"), static_cast<int>(i) + 1},
+                          {QStringLiteral("label"), qs(stats.months[i].label)},
+                          {QStringLiteral("hasOffers"), stats.months[i].hasOffers}});
+    m_months.setRows(months);
     m_noOffers = stats.noOffers;
     m_emptyText = qs(stats.emptyText.value_or(""));
-    m_tiles.clear();
+    QList<QVariantMap> tiles;
     for (const StatisticsTile& tile : stats.tiles)
-        m_tiles.push_back(QVariantMap{{QStringLiteral("label"), qs(tile.label)},
-                                      {QStringLiteral("tip"), qs(tile.tip)},
-                                      {QStringLiteral("text"), qs(tile.text)},
-                                      {QStringLiteral("sub"), qs(tile.sub)},
-                                      {QStringLiteral("accent"), m_tiles.isEmpty()}});
+        tiles.push_back({{QStringLiteral("id"), qs(tile.label)},
+                         {QStringLiteral("label"), qs(tile.label)},
+                         {QStringLiteral("tip"), qs(tile.tip)},
+                         {QStringLiteral("text"), qs(tile.text)},
+                         {QStringLiteral("sub"), qs(tile.sub)},
+                         {QStringLiteral("accent"), tiles.isEmpty()}});
+    m_tiles.setRows(tiles);
     m_trendTitle = qs(stats.trendTitle);
     m_trend.setRows(trendRows(stats.trend));
     m_statusTotal = stats.statusTotal;
-    m_statuses = statusArcs(stats);
+    m_statuses.setRows(statusArcs(stats));
     m_rankingTitles.clear();
     for (std::size_t i = 0; i < stats.rankings.size() && i < m_rankings.size(); ++i) {
         m_rankingTitles.push_back(qs(stats.rankings[i].title));

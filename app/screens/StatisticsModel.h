@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <cstdint>
 #include <functional>
@@ -18,6 +17,7 @@ class SettingsStore;
 
 // The statistics screen: the period chosen on it and what `buildSalesStatistics` counts for it,
 // recounted whenever the period, the offers or the settings (client names, base currency) change.
+// Every list is a `RecordListModel`, so a recount changes the rows that show in place.
 //
 // The trend is drawn in a frame of 600 × 240 units: its rows carry each bar's place in it (x,
 // width, height) besides label, value, text, `showAmount` (crowded charts leave out the amounts
@@ -32,19 +32,19 @@ class StatisticsModel : public wycenix::ScreenModel {
     Q_PROPERTY(int year READ year NOTIFY changed)
     Q_PROPERTY(int month READ month NOTIFY changed)
     Q_PROPERTY(RecordListModel* yearChips READ yearChips CONSTANT)
-    // 12 maps: month (1 to 12), label, hasOffers; none while every year is chosen.
-    Q_PROPERTY(QVariantList months READ months NOTIFY changed)
+    // 12 rows: id, month (1 to 12), label, hasOffers; none while every year is chosen.
+    Q_PROPERTY(RecordListModel* months READ months CONSTANT)
     Q_PROPERTY(bool noOffers READ noOffers NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
-    // 4 maps: label, tip, text, sub, accent.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    // 4 rows: id, label, tip, text, sub, accent.
+    Q_PROPERTY(RecordListModel* tiles READ tiles CONSTANT)
     Q_PROPERTY(QString trendTitle READ trendTitle NOTIFY changed)
     Q_PROPERTY(RecordListModel* trend READ trend CONSTANT)
     // More than 15 bars: narrower gaps and smaller labels.
     Q_PROPERTY(bool crowdedTrend READ crowdedTrend NOTIFY changed)
     Q_PROPERTY(int statusTotal READ statusTotal NOTIFY changed)
-    // 4 maps: status, label, color, count, startAngle, sweepAngle.
-    Q_PROPERTY(QVariantList statuses READ statuses NOTIFY changed)
+    // 4 rows: id (the status), label, color, count, startAngle, sweepAngle.
+    Q_PROPERTY(RecordListModel* statuses READ statuses CONSTANT)
     Q_PROPERTY(QStringList rankingTitles READ rankingTitles NOTIFY changed)
     Q_PROPERTY(RecordListModel* clientRanking READ clientRanking CONSTANT)
     Q_PROPERTY(RecordListModel* salespersonRanking READ salespersonRanking CONSTANT)
@@ -71,15 +71,15 @@ public:
     int year() const { return m_period.year.value_or(0); }
     int month() const { return m_period.month.value_or(0); }
     RecordListModel* yearChips() { return &m_yearChips; }
-    QVariantList months() const { return m_months; }
+    RecordListModel* months() { return &m_months; }
     bool noOffers() const { return m_noOffers; }
     QString emptyText() const { return m_emptyText; }
-    QVariantList tiles() const { return m_tiles; }
+    RecordListModel* tiles() { return &m_tiles; }
     QString trendTitle() const { return m_trendTitle; }
     RecordListModel* trend() { return &m_trend; }
     bool crowdedTrend() const { return m_trend.count() > 15; }
     int statusTotal() const { return m_statusTotal; }
-    QVariantList statuses() const { return m_statuses; }
+    RecordListModel* statuses() { return &m_statuses; }
     QStringList rankingTitles() const { return m_rankingTitles; }
     RecordListModel* clientRanking() { return &m_rankings[0]; }
     RecordListModel* salespersonRanking() { return &m_rankings[1]; }
@@ -95,14 +95,14 @@ private:
     std::function<std::int64_t()> m_nowMs;
     StatisticsPeriod m_period;
     RecordListModel m_yearChips;
-    QVariantList m_months;
+    RecordListModel m_months;
     bool m_noOffers = true;
     QString m_emptyText;
-    QVariantList m_tiles;
+    RecordListModel m_tiles;
     QString m_trendTitle;
     RecordListModel m_trend;
     int m_statusTotal = 0;
-    QVariantList m_statuses;
+    RecordListModel m_statuses;
     QStringList m_rankingTitles;
     std::array<RecordListModel, 4> m_rankings;
 };

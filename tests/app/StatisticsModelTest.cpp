@@ -65,11 +65,11 @@ TEST_F(StatisticsModelTest, StartsInTheCurrentYearAndRecountsWhenTheOffersChange
     put("OF-2025-0003", kOfferRejected, "2025-03-01T10:00:00.000Z", 9000);
     ASSERT_TRUE(store->load());
     EXPECT_EQ(stats->emptyText(), "");
-    EXPECT_EQ(stats->tiles().at(0).toMap().value("text"), "150,00\u00a0zł");
-    EXPECT_EQ(stats->tiles().at(1).toMap().value("text"), "67%");
+    EXPECT_EQ(row(stats->tiles(), 0).value("text"), "150,00\u00a0zł");
+    EXPECT_EQ(row(stats->tiles(), 1).value("text"), "67%");
     EXPECT_EQ(row(stats->clientRanking(), 0).value("text"), "150,00\u00a0zł");
     settings->update([](AppSettings& s) { s.defaultCurrency = "EUR"; });
-    EXPECT_EQ(stats->tiles().at(0).toMap().value("text"), "150,00\u00a0€");
+    EXPECT_EQ(row(stats->tiles(), 0).value("text"), "150,00\u00a0€");
     EXPECT_EQ(row(stats->trend(), 0).value("text"), "100,00\u00a0€");
 }
 
@@ -79,10 +79,10 @@ TEST_F(StatisticsModelTest, ChipsChooseThePeriodAndAYearResetsTheMonth)
     put("OF-2025-0001", kOfferAccepted, "2025-03-10T10:00:00.000Z", 100);
     ASSERT_TRUE(store->load());
     const auto stats = model();
-    ASSERT_EQ(stats->months().size(), 12);
-    EXPECT_FALSE(stats->months().at(0).toMap().value("hasOffers").toBool());
-    EXPECT_TRUE(stats->months().at(2).toMap().value("hasOffers").toBool());
-    EXPECT_EQ(stats->months().at(2).toMap().value("label"), "Mar");
+    ASSERT_EQ(stats->months()->count(), 12);
+    EXPECT_FALSE(row(stats->months(), 0).value("hasOffers").toBool());
+    EXPECT_TRUE(row(stats->months(), 2).value("hasOffers").toBool());
+    EXPECT_EQ(row(stats->months(), 2).value("label"), "Mar");
 
     stats->selectMonth(2); // a month without offers can be chosen
     EXPECT_EQ(stats->month(), 2);
@@ -92,11 +92,11 @@ TEST_F(StatisticsModelTest, ChipsChooseThePeriodAndAYearResetsTheMonth)
     stats->selectYear(0);
     EXPECT_EQ(stats->year(), 0);
     EXPECT_EQ(stats->month(), 0);
-    EXPECT_TRUE(stats->months().isEmpty());
+    EXPECT_EQ(stats->months()->count(), 0);
     EXPECT_EQ(stats->trendTitle(), "Trend przychodu wg roku (wygrane)");
     stats->selectMonth(3); // no month without a year
     EXPECT_EQ(stats->month(), 0);
-    EXPECT_EQ(stats->tiles().at(0).toMap().value("text"), "500,00\u00a0zł");
+    EXPECT_EQ(row(stats->tiles(), 0).value("text"), "500,00\u00a0zł");
 
     stats->selectYear(2024);
     EXPECT_EQ(stats->year(), 2024);
@@ -141,14 +141,14 @@ TEST_F(StatisticsModelTest, StatusArcsRunClockwiseFromTheTopAndRankingBarsShareT
     const auto stats = model();
 
     EXPECT_EQ(stats->statusTotal(), 4);
-    const QVariantList arcs = stats->statuses();
-    ASSERT_EQ(arcs.size(), 4);
-    EXPECT_EQ(arcs[0].toMap().value("startAngle").toDouble(), -90);
-    EXPECT_EQ(arcs[0].toMap().value("sweepAngle").toDouble(), 180);
-    EXPECT_EQ(arcs[1].toMap().value("sweepAngle").toDouble(), 0);
-    EXPECT_EQ(arcs[2].toMap().value("startAngle").toDouble(), 90);
-    EXPECT_EQ(arcs[3].toMap().value("startAngle").toDouble(), 180);
-    EXPECT_EQ(arcs[3].toMap().value("color"), "#ff5e7a");
+    ASSERT_EQ(stats->statuses()->count(), 4);
+    const QList<QVariantMap>& arcs = stats->statuses()->rows();
+    EXPECT_EQ(arcs[0].value("startAngle").toDouble(), -90);
+    EXPECT_EQ(arcs[0].value("sweepAngle").toDouble(), 180);
+    EXPECT_EQ(arcs[1].value("sweepAngle").toDouble(), 0);
+    EXPECT_EQ(arcs[2].value("startAngle").toDouble(), 90);
+    EXPECT_EQ(arcs[3].value("startAngle").toDouble(), 180);
+    EXPECT_EQ(arcs[3].value("color"), "#ff5e7a");
 
     EXPECT_EQ(stats->rankingTitles().at(1), "Najlepsi handlowcy (wygrane)");
     ASSERT_EQ(stats->salespersonRanking()->count(), 1);
