@@ -82,7 +82,13 @@ ScreenPage {
 
     EmptyState {
         Layout.fillWidth: true
-        visible: screen.vm.noOffers
+        visible: screen.vm.noOffers && screen.vm.loading
+        text: "Wczytywanie ofert…"
+    }
+
+    EmptyState {
+        Layout.fillWidth: true
+        visible: screen.vm.noOffers && !screen.vm.loading
         mark: "📊"
         text: screen.vm.emptyText
     }

@@ -106,7 +106,13 @@ StatisticsModel::StatisticsModel(const OfferStore& offers, const SettingsStore& 
     // Client names and the base currency live in the settings.
     follow(&m_offers, &OfferStore::offersChanged, &StatisticsModel::recount);
     follow(&m_settings, &SettingsStore::settingsChanged, &StatisticsModel::recount);
+    follow(&m_offers, &OfferStore::loadingChanged, &StatisticsModel::loadingChanged);
     recount();
+}
+
+bool StatisticsModel::loading() const
+{
+    return m_offers.loading();
 }
 
 void StatisticsModel::selectYear(int year)

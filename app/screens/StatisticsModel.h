@@ -35,6 +35,8 @@ class StatisticsModel : public wycenix::ScreenModel {
     // 12 rows: id, month (1 to 12), label, hasOffers; none while every year is chosen.
     Q_PROPERTY(RecordListModel* months READ months CONSTANT)
     Q_PROPERTY(bool noOffers READ noOffers NOTIFY changed)
+    // The offers are still being read: the screen says so instead of "Brak ofert …".
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     // 4 rows: id, label, tip, text, sub, accent.
     Q_PROPERTY(RecordListModel* tiles READ tiles CONSTANT)
@@ -73,6 +75,7 @@ public:
     RecordListModel* yearChips() { return &m_yearChips; }
     RecordListModel* months() { return &m_months; }
     bool noOffers() const { return m_noOffers; }
+    bool loading() const;
     QString emptyText() const { return m_emptyText; }
     RecordListModel* tiles() { return &m_tiles; }
     QString trendTitle() const { return m_trendTitle; }
@@ -88,6 +91,7 @@ public:
 
 signals:
     void changed();
+    void loadingChanged();
 
 private:
     const OfferStore& m_offers;
