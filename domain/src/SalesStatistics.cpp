@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 namespace wycenix {
 namespace {
 
 constexpr std::size_t kShortRanking = 6;
+constexpr std::size_t kEveryRow = std::numeric_limits<std::size_t>::max();
 
 struct StatusLegend {
     const char* status;
@@ -264,7 +266,7 @@ SalesStatistics buildSalesStatistics(const std::vector<Offer>& offers, const std
     }
     statistics.rankings = {
         byClient.ranked("Najlepsi klienci (wygrane)", kShortRanking, true, baseCurrency),
-        bySalesperson.ranked("Najlepsi handlowcy (wygrane)", offers.size(), false, baseCurrency),
+        bySalesperson.ranked("Najlepsi handlowcy (wygrane)", kEveryRow, false, baseCurrency),
         byOperation.ranked("Top operacje (przychód wygrane)", kShortRanking, false, baseCurrency),
         byMaterial.ranked("Top materiały (przychód wygrane)", kShortRanking, false, baseCurrency),
     };
