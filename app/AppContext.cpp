@@ -133,7 +133,9 @@ OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId, QOb
 DashboardModel* AppContext::createDashboardModel(QObject* screen)
 {
     auto* model = adopt(new DashboardModel(Sources::system().nowMs), screen);
-    const auto follow = [this, model] { model->setOffers(m_offers.offers(), m_offers.clients()); };
+    const auto follow = [this, model] {
+        model->setOffers(m_offers.offers(), m_offers.clients(), m_settings.settings().defaultCurrency);
+    };
     follow();
     model->follow(&m_offers, &OfferStore::offersChanged, follow);
     model->follow(&m_settings, &SettingsStore::settingsChanged, follow);
@@ -147,6 +149,11 @@ DashboardModel* AppContext::createDashboardModel(QObject* screen)
     });
     dayWatch->start(std::chrono::minutes(1));
     return model;
+}
+
+StatisticsModel* AppContext::createStatisticsModel(QObject* screen)
+{
+    return adopt(new StatisticsModel(m_offers, m_settings, Sources::system().nowMs), screen);
 }
 
 void AppContext::leaveScreen()

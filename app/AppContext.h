@@ -11,6 +11,7 @@
 #include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
 #include "screens/SettingsModel.h"
+#include "screens/StatisticsModel.h"
 #include "shell/Router.h"
 #include "shell/ShellModel.h"
 #include "stores/AnnouncementStore.h"
@@ -90,6 +91,7 @@ public:
     Q_INVOKABLE wycenix::OfferDetailModel* createOfferDetailModel(const QString& offerId, QObject* screen);
     // Follows the offers and the clients' names for as long as the screen lives.
     Q_INVOKABLE wycenix::DashboardModel* createDashboardModel(QObject* screen);
+    Q_INVOKABLE wycenix::StatisticsModel* createStatisticsModel(QObject* screen);
 
     // Commits every pending edit and writes every pending save: the open screens' editors, the
     // settings' deferred save, the AI key being typed. False when something could not be

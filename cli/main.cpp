@@ -3,6 +3,7 @@
 #include "MeasureVerb.h"
 #include "NewOfferVerb.h"
 #include "QuoteVerb.h"
+#include "StatsVerb.h"
 #include "Usage.h"
 
 #include <iostream>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
         return runNewOffer(arguments.subspan(1));
     if (verb == "quote")
         return runQuote(arguments.subspan(1));
+    if (verb == "stats")
+        return runStats(arguments.subspan(1));
     if (verb == "check")
         return runCheck(arguments.subspan(1));
     if (verb == "measure")

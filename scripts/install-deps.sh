@@ -9,7 +9,7 @@ packages=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-dialogs qml6-module-qtquick-window qml6-module-qtquick-templates
     qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
-    qml6-module-quick3d qml6-module-quick3d-helpers qt6-translations-l10n
+    qml6-module-quick3d qml6-module-quick3d-helpers qml6-module-qtquick-shapes qt6-translations-l10n
     libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
     libocct-ocaf-dev libocct-data-exchange-dev libtbb-dev
     libqpdf-dev libcurl4-openssl-dev libsodium-dev libqrencode-dev nlohmann-json3-dev libicu-dev

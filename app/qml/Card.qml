@@ -26,6 +26,9 @@ Rectangle {
         RowLayout {
             visible: card.title !== ""
             Layout.fillWidth: true
+            // A card stretched by its row gives the room to its body, the title stays on top.
+            Layout.fillHeight: false
+            Layout.minimumHeight: 30
             Layout.preferredHeight: 30
             spacing: 8
             TextLabel {

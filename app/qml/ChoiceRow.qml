@@ -16,32 +16,11 @@ RowLayout {
 
     Repeater {
         model: choices.options
-        delegate: AbstractButton {
-            id: choice
+        delegate: ChoiceChip {
             required property var modelData
-            readonly property bool selected: choices.current === modelData.value
-            implicitHeight: 34
-            implicitWidth: Math.max(58, label.implicitWidth + 26)
-            hoverEnabled: true
+            text: modelData.label
+            selected: choices.current === modelData.value
             onClicked: choices.chosen(modelData.value)
-            contentItem: Text {
-                id: label
-                text: choice.modelData.label
-                textFormat: Text.PlainText
-                color: choice.selected ? Theme.text : Theme.textMuted
-                font.pixelSize: 13
-                font.weight: choice.selected ? Font.DemiBold : Font.Normal
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle {
-                radius: 8
-                color: choice.selected ? Theme.brandSoft : (choice.hovered ? Theme.hover : Theme.surfaceAlt)
-                border.color: choice.selected ? Theme.brand : Theme.border
-            }
-            Keys.onReturnPressed: choice.clicked()
-            Keys.onEnterPressed: choice.clicked()
-            FocusRing { ringRadius: 11 }
         }
     }
 }

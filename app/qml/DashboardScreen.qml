@@ -92,41 +92,16 @@ ScreenPage {
 
         Repeater {
             model: screen.vm.tiles
-            delegate: Rectangle {
-                id: tile
-
+            delegate: FigureTile {
                 required property var modelData
 
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                implicitHeight: tileColumn.implicitHeight + 40
-                radius: Theme.radius + 2
-                color: modelData.won ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10) : Theme.surface
-                border.color: modelData.won ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45) : Theme.border
-
-                ColumnLayout {
-                    id: tileColumn
-                    anchors.fill: parent
-                    anchors.margins: 20
-                    spacing: 8
-                    InfoTip {
-                        label: tile.modelData.label
-                        text: tile.modelData.tip
-                    }
-                    TextLabel {
-                        Layout.fillWidth: true
-                        text: tile.modelData.value
-                        font.pixelSize: 26
-                        font.weight: Font.Bold
-                        color: tile.modelData.won ? Theme.accentText : Theme.text
-                        elide: Text.ElideRight
-                    }
-                    TextLabel {
-                        text: tile.modelData.sub
-                        color: Theme.textFaint
-                        font.pixelSize: 12
-                    }
-                }
+                label: modelData.label
+                tip: modelData.tip
+                value: modelData.value
+                sub: modelData.sub
+                accent: modelData.won
             }
         }
     }

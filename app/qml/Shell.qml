@@ -16,7 +16,8 @@ Item {
         "Offers": "OffersScreen.qml",
         "OfferDetail": "OfferDetailScreen.qml",
         "Onboarding": "OnboardingScreen.qml",
-        "Settings": "SettingsScreen.qml"
+        "Settings": "SettingsScreen.qml",
+        "Statistics": "StatisticsScreen.qml"
     })
 
     function showCurrentRoute() {

@@ -28,7 +28,8 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::int64_t nowMs)
+QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::int64_t nowMs,
+                  const std::string& baseCurrency)
 {
     const std::optional<std::int64_t> left =
         offer.validUntil ? daysLeft(*offer.validUntil, nowMs) : std::nullopt;
@@ -41,7 +42,7 @@ QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::i
         {QStringLiteral("number"), qs(offer.number)},
         {QStringLiteral("title"), qs(offer.title)},
         {QStringLiteral("client"), qs(clientNameOf(offer, clients, "Bez klienta"))},
-        {QStringLiteral("value"), qs(formatMoney(discountedValue(offer)))},
+        {QStringLiteral("value"), qs(formatMoney(discountedValue(offer), baseCurrency))},
         {QStringLiteral("status"), qs(offer.status)},
         {QStringLiteral("statusLabel"), qs(offerStatusLabel(offer.status))},
         {QStringLiteral("validUntil"), qs(formatDate(offer.validUntil))},
@@ -52,19 +53,20 @@ QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::i
 }
 
 QList<QVariantMap> rowsOf(const std::vector<const Offer*>& offers, const std::vector<Client>& clients,
-                          std::int64_t nowMs, std::size_t limit)
+                          std::int64_t nowMs, std::size_t limit, const std::string& baseCurrency)
 {
     QList<QVariantMap> rows;
     for (std::size_t i = 0; i < offers.size() && i < limit; ++i)
-        rows.push_back(rowOf(*offers[i], clients, nowMs));
+        rows.push_back(rowOf(*offers[i], clients, nowMs, baseCurrency));
     return rows;
 }
 
-QVariantMap tileOf(const char* label, const QString& tip, const OfferTally& tally, bool won)
+QVariantMap tileOf(const char* label, const QString& tip, const OfferTally& tally, bool won,
+                   const std::string& baseCurrency)
 {
     return {{QStringLiteral("label"), QString::fromUtf8(label)},
             {QStringLiteral("tip"), tip},
-            {QStringLiteral("value"), qs(formatMoney(tally.value))},
+            {QStringLiteral("value"), qs(formatMoney(tally.value, baseCurrency))},
             {QStringLiteral("sub"), qs(offerCountText(tally.count))},
             {QStringLiteral("won"), won}};
 }
@@ -81,7 +83,7 @@ DashboardModel::DashboardModel(std::function<std::int64_t()> nowMs, QObject* par
     : ScreenModel(parent), m_nowMs(std::move(nowMs)), m_attention(kRowFields), m_recent(kRowFields),
       m_awaiting(kRowFields)
 {
-    setOffers({}, {});
+    setOffers({}, {}, "PLN");
 }
 
 bool DashboardModel::dayHasTurned() const
@@ -97,7 +99,8 @@ void DashboardModel::setLoading(bool loading)
     emit changed();
 }
 
-void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients)
+void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients,
+                               const std::string& baseCurrency)
 {
     const std::int64_t now = m_nowMs();
     m_today = polishLongDate(now);
@@ -107,22 +110,22 @@ void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vect
         tileOf("Szkice",
                QStringLiteral(
                    "Łączna wartość ofert będących w stadium szkicu — jeszcze nie wysłanych klientowi."),
-               board.drafts, false),
+               board.drafts, false, baseCurrency),
         tileOf("Wysłane",
                QStringLiteral(
                    "Łączna wartość ofert ze statusem \"Wysłane\", które czekają na odpowiedź klienta."),
-               board.awaiting, false),
+               board.awaiting, false, baseCurrency),
         tileOf("🏆 Wygrane (miesiąc)",
                QStringLiteral(
                    "Łączna wartość ofert zaakceptowanych przez klienta w bieżącym miesiącu kalendarzowym."),
-               board.wonThisMonth, true),
+               board.wonThisMonth, true, baseCurrency),
     };
     std::vector<const Offer*> attention = board.overdue;
     attention.insert(attention.end(), board.expiring.begin(), board.expiring.end());
     m_attentionTitle = QStringLiteral("Wymaga uwagi (%1)").arg(attention.size());
-    m_attention.setRows(rowsOf(attention, clients, now, kAttentionShown));
-    m_recent.setRows(rowsOf(board.recent, clients, now, kRecentShown));
-    m_awaiting.setRows(rowsOf(board.awaitingDecision, clients, now, kAwaitingShown));
+    m_attention.setRows(rowsOf(attention, clients, now, kAttentionShown, baseCurrency));
+    m_recent.setRows(rowsOf(board.recent, clients, now, kRecentShown, baseCurrency));
+    m_awaiting.setRows(rowsOf(board.awaitingDecision, clients, now, kAwaitingShown, baseCurrency));
     emit changed();
 }
 

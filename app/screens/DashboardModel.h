@@ -42,7 +42,9 @@ class DashboardModel : public wycenix::ScreenModel {
 public:
     explicit DashboardModel(std::function<std::int64_t()> nowMs, QObject* parent = nullptr);
 
-    void setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients);
+    // Amounts show in `baseCurrency`, the currency every stored amount is in.
+    void setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients,
+                   const std::string& baseCurrency);
 
     // The day the figures were counted for.
     QString today() const { return m_today; }

@@ -36,14 +36,15 @@ const QStringList kRowFields{
     QStringLiteral("statusLabel"), QStringLiteral("created"), QStringLiteral("validUntil"),
     QStringLiteral("preparedBy"),  QStringLiteral("damaged")};
 
-QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, bool damaged)
+QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, bool damaged,
+                  const std::string& baseCurrency)
 {
     return {
         {QStringLiteral("id"), qs(offer.id)},
         {QStringLiteral("number"), qs(offer.number)},
         {QStringLiteral("title"), qs(offer.title)},
         {QStringLiteral("client"), qs(clientNameOf(offer, clients, "—"))},
-        {QStringLiteral("value"), qs(formatMoney(listValue(offer)))},
+        {QStringLiteral("value"), qs(formatMoney(listValue(offer), baseCurrency))},
         {QStringLiteral("status"), qs(offer.status)},
         {QStringLiteral("statusLabel"), qs(offerStatusLabel(offer.status))},
         {QStringLiteral("created"), qs(formatDate(offer.createdAt))},
@@ -75,7 +76,8 @@ std::optional<std::string> utcMidnightOf(const QString& day)
 
 OffersModel::OffersModel(OfferStore& offers, SettingsStore& settings, PlatformBridge& bridge, Router& router,
                          QObject* parent)
-    : ScreenModel(parent), m_offers(offers), m_bridge(bridge), m_router(router), m_rows(kRowFields)
+    : ScreenModel(parent), m_offers(offers), m_settings(settings), m_bridge(bridge), m_router(router),
+      m_rows(kRowFields)
 {
     follow(&m_offers, &OfferStore::offersChanged, &OffersModel::rebuildList);
     follow(&m_offers, &OfferStore::loadingChanged, &OffersModel::loadingChanged);
@@ -132,16 +134,17 @@ void OffersModel::rebuildList()
 {
     const std::vector<Offer>& offers = m_offers.offers();
     const std::vector<Client>& clients = m_offers.clients();
+    const std::string& baseCurrency = m_settings.settings().defaultCurrency;
     m_listed.clear();
     m_listed.reserve(offers.size());
     for (const std::size_t i : listingOrder(offers)) {
         const Offer& offer = offers[i];
         m_listed.push_back({offer.status, offerSearchKey(offer, clients),
-                            rowOf(offer, clients, m_offers.documentDamaged(offer.id))});
+                            rowOf(offer, clients, m_offers.documentDamaged(offer.id), baseCurrency)});
     }
     m_rows.setRows(shownRows());
     m_countLine = QString::number(offers.size()) + QStringLiteral(" ofert · pipeline ") +
-                  qs(formatMoney(pipelineValue(offers)));
+                  qs(formatMoney(pipelineValue(offers), baseCurrency));
     emit listChanged();
 }
 

@@ -93,6 +93,7 @@ private:
     QList<QVariantMap> shownRows() const;
 
     OfferStore& m_offers;
+    SettingsStore& m_settings; // the base currency of every amount shown
     PlatformBridge& m_bridge;
     Router& m_router;
     QString m_filter;

@@ -29,13 +29,6 @@ std::int64_t daysFromCivil(std::int64_t year, int month, int day)
     return era * 146097 + dayOfEra - 719468;
 }
 
-int daysInMonth(std::int64_t year, int month)
-{
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
@@ -264,10 +257,23 @@ std::string formatDate(std::optional<std::string_view> text)
     const auto ms = toMs(*fields);
     if (!ms)
         return std::string(kNoDate);
-    const std::time_t seconds = static_cast<std::time_t>((*ms - ((*ms % 1000) + 1000) % 1000) / 1000);
+    const std::tm local = localTimeOf(*ms);
+    return dayMonthYear(local.tm_year + 1900LL, local.tm_mon + 1, local.tm_mday);
+}
+
+std::tm localTimeOf(std::int64_t ms)
+{
+    const std::time_t seconds = static_cast<std::time_t>((ms - ((ms % 1000) + 1000) % 1000) / 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
-    return dayMonthYear(local.tm_year + 1900LL, local.tm_mon + 1, local.tm_mday);
+    return local;
+}
+
+int daysInMonth(std::int64_t year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
 }
 
 } // namespace wycenix

@@ -14,18 +14,10 @@ namespace {
 constexpr std::int64_t kDayMs = 86'400'000;
 constexpr std::size_t kRecentCount = 8;
 
-std::tm localTime(std::int64_t ms)
-{
-    const std::time_t seconds = static_cast<std::time_t>(std::floor(static_cast<double>(ms) / 1000));
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return local;
-}
-
 // Local midnight at the start of the day `days` after the day of `nowMs`.
 std::int64_t localMidnightAfter(std::int64_t nowMs, int days)
 {
-    std::tm day = localTime(nowMs);
+    std::tm day = localTimeOf(nowMs);
     day.tm_mday += days;
     day.tm_hour = day.tm_min = day.tm_sec = 0;
     day.tm_isdst = -1;
@@ -52,7 +44,7 @@ bool acceptedInMonthOf(const Offer& offer, std::int64_t nowMs)
     const std::optional<std::int64_t> at = parseDateText(last->at);
     if (!at)
         return false;
-    const std::tm then = localTime(*at), now = localTime(nowMs);
+    const std::tm then = localTimeOf(*at), now = localTimeOf(nowMs);
     return then.tm_year == now.tm_year && then.tm_mon == now.tm_mon;
 }
 

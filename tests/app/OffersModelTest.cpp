@@ -168,6 +168,11 @@ TEST_F(OffersModelTest, PipelineCountsDraftsAndSentOffersAtTheirUndiscountedList
     const double pipeline = 1000 + 2000 + 150;
     EXPECT_EQ(model->countLine(), QString::fromStdString("4 ofert · pipeline " + formatMoney(pipeline)));
     EXPECT_EQ(model->rows()->rows()[2].value("value"), QString::fromStdString(formatMoney(2150)));
+
+    // Stored amounts are in the base currency, and they show in it.
+    settings->update([](AppSettings& s) { s.defaultCurrency = "EUR"; });
+    EXPECT_EQ(model->countLine(), "4 ofert · pipeline 3\u00a0150,00\u00a0€");
+    EXPECT_EQ(model->rows()->rows()[2].value("value"), "2\u00a0150,00\u00a0€");
 }
 
 TEST_F(OffersModelTest, DeletingAsksWithTheNumberAndTitleAndRemovesTheFolder)

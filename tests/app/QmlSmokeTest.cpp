@@ -430,6 +430,46 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
     EXPECT_EQ(m_context->offers().offers().front().title, "Korpusy pompy");
 }
 
+TEST_F(QmlSmoke, StatisticsOfAYearWithoutOffersShowEveryYearAtOneClick)
+{
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    seedOffersAndClients(workspace); // offers of 2025 only
+    QQuickWindow* window = open(workspace);
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    window->resize(1024, 680);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    m_context->router()->navigate(QStringLiteral("/statistics"));
+    expectCleanFrame(*window, "statistics");
+    auto* screen = window->findChild<QObject*>(QStringLiteral("statisticsScreen"));
+    ASSERT_NE(screen, nullptr);
+    auto* model = screen->property("vm").value<StatisticsModel*>();
+    EXPECT_NE(model->year(), 0);
+    EXPECT_EQ(model->emptyText(), QStringLiteral("Brak ofert w wybranym okresie."));
+
+    auto* showAll = window->findChild<QQuickItem*>(QStringLiteral("showAllButton"));
+    ASSERT_NE(showAll, nullptr);
+    ASSERT_TRUE(showAll->isVisible());
+    click(*window, *showAll);
+    expectCleanFrame(*window, "statistics of every year");
+    EXPECT_EQ(model->year(), 0);
+    EXPECT_EQ(model->emptyText(), QString());
+    EXPECT_EQ(model->statusTotal(), 2);
+    EXPECT_FALSE(showAll->isVisible());
+
+    // An offer made meanwhile counts at once.
+    ASSERT_TRUE(m_context->offers().createOffer({.title = "Tuleja"}));
+    expectCleanFrame(*window, "statistics with a new offer");
+    EXPECT_EQ(model->statusTotal(), 3);
+    model->selectYear(2025);
+    model->selectMonth(3);
+    expectCleanFrame(*window, "statistics of March 2025");
+    EXPECT_EQ(model->trend()->count(), 31);
+    for (const char* theme : {"light", "dark"}) {
+        m_context->toggleTheme();
+        expectCleanFrame(*window, theme);
+    }
+}
+
 TEST_F(QmlSmoke, DashboardShowsOffersNeedingAttentionAndTheAnnouncements)
 {
     const QString workspace = m_root.path() + QStringLiteral("/wyceny");

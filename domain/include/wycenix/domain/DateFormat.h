@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,12 @@ std::optional<std::int64_t> parseDateText(std::string_view text);
 // text that is no date. A date without a time ("2025-03-05", as the date editor stores it) shows
 // as the day it names in every time zone.
 std::string formatDate(std::optional<std::string_view> text);
+
+// The calendar fields of a moment (milliseconds since 1970-01-01 UTC) in the workstation's time
+// zone.
+std::tm localTimeOf(std::int64_t ms);
+
+// 28 to 31 days of a month (1 to 12) of the proleptic Gregorian calendar.
+int daysInMonth(std::int64_t year, int month);
 
 } // namespace wycenix
