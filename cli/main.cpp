@@ -2,6 +2,7 @@
 #include "Invoke.h"
 #include "NewOfferVerb.h"
 #include "QuoteVerb.h"
+#include "SetComponentVerb.h"
 #include "Usage.h"
 
 #include <iostream>
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
         return runNewOffer(arguments.subspan(1));
     if (verb == "quote")
         return runQuote(arguments.subspan(1));
+    if (verb == "set-component")
+        return runSetComponent(arguments.subspan(1));
     if (verb == "check")
         return runCheck(arguments.subspan(1));
     std::cerr << "Nieznana komenda: " << verb << "\n\n";
