@@ -130,6 +130,15 @@ OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId, QOb
                  screen);
 }
 
+ComponentEditorModel* AppContext::createComponentEditorModel(const QString& offerId,
+                                                             const QString& componentId, QObject* screen)
+{
+    // The STEP measurement is offered once a STEP reader is plugged in here.
+    return adopt(new ComponentEditorModel({m_offers, m_settings, m_bridge, m_router, Sources::system(), {}},
+                                          offerId, componentId),
+                 screen);
+}
+
 DashboardModel* AppContext::createDashboardModel(QObject* screen)
 {
     auto* model = adopt(new DashboardModel(Sources::system().nowMs), screen);
