@@ -369,7 +369,7 @@ QVariantMap ComponentEditorModel::copyPrompt() const
 
 bool ComponentEditorModel::measureEnabled() const
 {
-    return editable() && m_deps.measure && !m_stepData.isEmpty() && !m_measuring;
+    return editable() && m_deps.measure && !m_stepData.isEmpty();
 }
 
 // ---- edits ----
@@ -580,7 +580,7 @@ void ComponentEditorModel::dismissAiSummary()
 
 void ComponentEditorModel::measure()
 {
-    if (!measureEnabled())
+    if (!measureEnabled() || m_measuring)
         return;
     m_measuring = true;
     emit measuringChanged();

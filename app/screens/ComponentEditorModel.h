@@ -72,7 +72,8 @@ class ComponentEditorModel : public wycenix::ScreenModel {
     Q_PROPERTY(QString pdfName READ pdfName CONSTANT)
     Q_PROPERTY(QByteArray stepData READ stepData NOTIFY drawingsChanged)
     Q_PROPERTY(QString stepName READ stepName CONSTANT)
-    // The STEP measurement: offered while unlocked with the model's bytes loaded and a reader given.
+    // The STEP measurement: offered while unlocked with the model's bytes loaded and a reader given
+    // (disabled while `measuring`).
     Q_PROPERTY(bool measureEnabled READ measureEnabled NOTIFY measuringChanged)
     Q_PROPERTY(bool measuring READ measuring NOTIFY measuringChanged)
 
