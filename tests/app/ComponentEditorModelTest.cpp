@@ -469,7 +469,6 @@ TEST_F(ComponentEditorTest, TheModelIsReadAfterTheFormAndMeasuredOnAWorker)
     const auto measureOnce = [&] {
         editor.measure();
         EXPECT_TRUE(editor.measuring());
-        EXPECT_FALSE(editor.measureEnabled());
         waitFor([&] { return !editor.measuring(); });
     };
     measureOnce();

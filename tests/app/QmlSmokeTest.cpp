@@ -163,6 +163,19 @@ TEST_F(QmlSmoke, EveryRouteOpensWithoutWarnings)
     for (const std::string& route : offerRoutes) {
         m_context->router()->navigate(QString::fromStdString(route));
         expectCleanFrame(*window, route);
+        // Every component's editor: a PDF, a PDF with its model, a STEP-only drawing.
+        const Offer offer = *m_context->offers().offerById(route.substr(std::string("/offers/").size()));
+        for (const OfferComponent& component : offer.components) {
+            const std::string editor = route + "/c/" + component.id;
+            m_context->router()->navigate(QString::fromStdString(editor));
+            expectCleanFrame(*window, editor);
+            for (const char* shown : {"modelShown", "drawingExpanded"}) {
+                QObject* screen = window->findChild<QObject*>(QStringLiteral("componentEditorScreen"));
+                ASSERT_NE(screen, nullptr) << editor;
+                screen->setProperty(shown, true);
+                expectCleanFrame(*window, editor + "#" + shown);
+            }
+        }
     }
     const char* routes[] = {"/",
                             "/onboarding",
@@ -189,6 +202,46 @@ TEST_F(QmlSmoke, EveryRouteOpensWithoutWarnings)
         m_context->shell()->toggleSidebar();
         expectCleanFrame(*window, theme);
     }
+}
+
+// The component editor in the smallest window: typing into an operation's time keeps the focus
+// and the cursor while the price follows, and closing the window writes the pending change.
+TEST_F(QmlSmoke, TypingInAnOperationKeepsTheFocusAndClosingWritesIt)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    const std::string offerRoute = seedOffers().front();
+    const Offer offer = *m_context->offers().offerById(offerRoute.substr(std::string("/offers/").size()));
+    const std::string componentId = offer.components[1].id;
+    window->resize(1024, 680);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    m_context->router()->navigate(QString::fromStdString(offerRoute + "/c/" + componentId));
+    expectCleanFrame(*window, "editor");
+
+    const QList<QQuickItem*> fields = itemsNamed(window->contentItem(), QStringLiteral("programmingField"));
+    ASSERT_EQ(fields.size(), 1);
+    auto* input = fields.front()->property("field").value<QQuickItem*>();
+    ASSERT_NE(input, nullptr);
+    input->forceActiveFocus();
+    input->setProperty("text", QString());
+    type(*window, QStringLiteral("90"));
+    EXPECT_EQ(window->activeFocusItem(), input);
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("90"));
+    EXPECT_EQ(input->property("cursorPosition").toInt(), 2);
+    auto* screen = window->findChild<QObject*>(QStringLiteral("componentEditorScreen"));
+    ASSERT_NE(screen, nullptr);
+    const auto* model = screen->property("vm").value<ComponentEditorModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->component().machining.front().programmingTimeMin, 90);
+    EXPECT_FALSE(model->saved());
+    expectCleanFrame(*window, "typed");
+
+    EXPECT_TRUE(window->close());
+    const OfferComponent stored = m_context->offers().offerById(offer.id)->components[1];
+    EXPECT_EQ(stored.machining.front().programmingTimeMin, 90);
+    EXPECT_EQ(stored.status, kComponentQuoted);
 }
 
 // A workspace past the onboarding with two clients and two offers, one of them of a client
