@@ -54,6 +54,7 @@ Card {
             }
             EditorNumberField {
                 Layout.preferredWidth: 110
+                Layout.fillWidth: false
                 caption: section.vm.baseCurrency + "/szt"
                 value: cost.model.costPerPart
                 readOnly: section.locked
@@ -61,6 +62,7 @@ Card {
             }
             EditorNumberField {
                 Layout.preferredWidth: 110
+                Layout.fillWidth: false
                 caption: section.vm.baseCurrency + "/partia"
                 value: cost.model.costFlat
                 readOnly: section.locked

@@ -50,6 +50,7 @@ Card {
             }
             EditorNumberField {
                 Layout.preferredWidth: 120
+                Layout.fillWidth: false
                 visible: service.model.checked
                 caption: section.vm.baseCurrency + "/szt"
                 value: service.model.costPerPart
@@ -58,6 +59,7 @@ Card {
             }
             EditorNumberField {
                 Layout.preferredWidth: 120
+                Layout.fillWidth: false
                 visible: service.model.checked
                 caption: section.vm.baseCurrency + "/partia"
                 value: service.model.costFlat
