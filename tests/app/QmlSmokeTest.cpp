@@ -205,8 +205,9 @@ TEST_F(QmlSmoke, EveryRouteOpensWithoutWarnings)
 }
 
 // The component editor in the smallest window: typing into an operation's time keeps the focus
-// and the cursor while the price follows, and closing the window writes the pending change.
-TEST_F(QmlSmoke, TypingInAnOperationKeepsTheFocusAndClosingWritesIt)
+// and the cursor while the price follows, k copies from the previous component unless a field has
+// the focus, and closing the window writes the pending change.
+TEST_F(QmlSmoke, ComponentEditorKeepsTheFocusWhileTypingAndWritesOnClosing)
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
@@ -238,9 +239,20 @@ TEST_F(QmlSmoke, TypingInAnOperationKeepsTheFocusAndClosingWritesIt)
     EXPECT_FALSE(model->saved());
     expectCleanFrame(*window, "typed");
 
+    // k copies from the previous component only while the focus is not in a field.
+    ASSERT_TRUE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
+    QTest::keyClick(window, 'k');
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("90"));
+    EXPECT_TRUE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
+    qobject_cast<QQuickItem*>(screen)->forceActiveFocus();
+    QTest::keyClick(window, 'k');
+    EXPECT_FALSE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
+    EXPECT_EQ(model->component().machining.front().programmingTimeMin, 0) << "the previous component's";
+    expectCleanFrame(*window, "copied");
+
     EXPECT_TRUE(window->close());
     const OfferComponent stored = m_context->offers().offerById(offer.id)->components[1];
-    EXPECT_EQ(stored.machining.front().programmingTimeMin, 90);
+    EXPECT_EQ(stored.machining.size(), offer.components[0].machining.size());
     EXPECT_EQ(stored.status, kComponentQuoted);
 }
 
