@@ -183,7 +183,6 @@ QVariantMap ComponentEditorModel::header() const
     return {
         {QStringLiteral("offerNumber"), text(m_offer.number)},
         {QStringLiteral("offerStatus"), text(m_offer.status)},
-        {QStringLiteral("title"), text(m_component.title.empty() ? m_component.pdf : m_component.title)},
         {QStringLiteral("pdf"), text(m_component.pdf)},
         {QStringLiteral("position"), position},
         {QStringLiteral("count"), static_cast<int>(components.size())},

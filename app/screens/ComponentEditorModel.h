@@ -36,8 +36,7 @@ class ComponentEditorModel : public wycenix::ScreenModel {
     QML_UNCREATABLE("Created by the application context for its screen")
     Q_PROPERTY(bool found READ found CONSTANT)
     Q_PROPERTY(bool locked READ locked NOTIFY offerChanged)
-    // offerNumber, offerStatus, title, pdf (the component's `pdf`), position, count, hasPrevious,
-    // hasNext.
+    // offerNumber, offerStatus, pdf (the component's `pdf`), position, count, hasPrevious, hasNext.
     Q_PROPERTY(QVariantMap header READ header NOTIFY offerChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY savingChanged)
     // "" unless the last save failed: "Nie zapisano: " and the error.
