@@ -156,6 +156,26 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+                // A field reached with Tab scrolls into view.
+                function reveal(item) {
+                    let inside = item
+                    while (inside && inside !== formColumn)
+                        inside = inside.parent
+                    if (!inside)
+                        return
+                    const top = item.mapToItem(formColumn, 0, 0).y - 12
+                    const bottom = top + item.height + 24
+                    const highest = Math.max(0, contentHeight - height)
+                    if (top < contentY)
+                        contentY = Math.max(0, top)
+                    else if (bottom > contentY + height)
+                        contentY = Math.min(highest, bottom - height)
+                }
+                Connections {
+                    target: screen.Window.window
+                    function onActiveFocusItemChanged() { formScroll.reveal(screen.Window.activeFocusItem) }
+                }
+
                 ColumnLayout {
                     id: formColumn
                     width: formScroll.width - 12

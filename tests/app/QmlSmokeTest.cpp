@@ -250,6 +250,20 @@ TEST_F(QmlSmoke, ComponentEditorKeepsTheFocusWhileTypingAndWritesOnClosing)
     EXPECT_EQ(model->component().machining.front().programmingTimeMin, 0) << "the previous component's";
     expectCleanFrame(*window, "copied");
 
+    // Tab walks on through the form, which scrolls the field reached into view.
+    const QList<QQuickItem*> lastFields =
+        itemsNamed(window->contentItem(), QStringLiteral("programmingField"));
+    ASSERT_EQ(lastFields.size(), 1);
+    auto* field = lastFields.front()->property("field").value<QQuickItem*>();
+    field->forceActiveFocus();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    QQuickItem* reached = window->activeFocusItem();
+    ASSERT_NE(reached, nullptr);
+    const QPointF inWindow = reached->mapToScene(QPointF(0, reached->height()));
+    EXPECT_LE(inWindow.y(), window->height()) << "the focused field is in view";
+    expectCleanFrame(*window, "tabbed");
+
     EXPECT_TRUE(window->close());
     const OfferComponent stored = m_context->offers().offerById(offer.id)->components[1];
     EXPECT_EQ(stored.machining.size(), offer.components[0].machining.size());
