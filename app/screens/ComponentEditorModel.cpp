@@ -618,7 +618,7 @@ void ComponentEditorModel::loadDrawings()
     const std::string step = stepFile().value_or("");
     QPointer<ComponentEditorModel> self(this);
     PlatformBridge* bridge = &m_deps.bridge;
-    QThreadPool::globalInstance()->start([self, bridge, workspace, folder, pdf, step] {
+    m_readers.start([self, bridge, workspace, folder, pdf, step] {
         // A file that cannot be read shows as missing; the form stays usable.
         const auto read = [&](const std::string& name) {
             if (name.empty())

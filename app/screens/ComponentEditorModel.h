@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -208,6 +209,9 @@ private:
     QByteArray m_stepData;
     bool m_drawingsLoaded = false;
     bool m_measuring = false;
+    // Reads the drawings through the bridge; waited for when the model goes, so no read outlives
+    // the screen. The measurement runs on the global pool: it works on its own copy of the bytes.
+    QThreadPool m_readers;
 };
 
 } // namespace wycenix
