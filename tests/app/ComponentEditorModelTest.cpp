@@ -341,6 +341,12 @@ TEST_F(ComponentEditorTest, EveryWayOutSavesThePendingChangeFirst)
         {"sidebar", [this](ComponentEditorModel&) { router.navigate("/dashboard"); }},
         {"window closed", [](ComponentEditorModel& e) { e.commitPending(); }},
     };
+    // Opened and left without an edit: nothing is written, the component stays a draft.
+    const QString before = documentText(offer);
+    open(offer, 0).goBack();
+    EXPECT_EQ(documentText(offer), before);
+    EXPECT_EQ(storedComponent(offer, 0).status, kComponentDraft);
+
     double quantity = 2;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
