@@ -1,6 +1,8 @@
 #include "AppContext.h"
 
 #include "platform/PlatformServices.h"
+#include "wycenix/domain/StepReading.h"
+#include "wycenix/step/StepReader.h"
 
 #include <QQmlEngine>
 #include <QTimer>
@@ -128,6 +130,23 @@ OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId, QOb
                                        OfferDetailModel::fetchRateThrough(m_bridge.commands())},
                                       offerId),
                  screen);
+}
+
+ComponentEditorModel* AppContext::createComponentEditorModel(const QString& offerId,
+                                                             const QString& componentId, QObject* screen)
+{
+    // The program's one STEP reader outlives every screen and every read it runs.
+    const ComponentEditorModel::StepMeasure measure =
+        [](const QByteArray& bytes) -> Result<std::optional<StepAnalysis>> {
+        auto reading = step::sharedStepReader().read(std::string_view(bytes.constData(), bytes.size()));
+        if (!reading)
+            return Error{reading.error()};
+        return readStepAnalysis(reading.value());
+    };
+    return adopt(
+        new ComponentEditorModel({m_offers, m_settings, m_bridge, m_router, Sources::system(), measure},
+                                 offerId, componentId),
+        screen);
 }
 
 DashboardModel* AppContext::createDashboardModel(QObject* screen)

@@ -4,6 +4,7 @@
 #include "platform/WindowFileDrop.h"
 #include "screens/ApiKeyStore.h"
 #include "screens/ClientsModel.h"
+#include "screens/ComponentEditorModel.h"
 #include "screens/CreateOfferModel.h"
 #include "screens/DashboardModel.h"
 #include "screens/OfferCreationFlow.h"
@@ -89,6 +90,8 @@ public:
     Q_INVOKABLE wycenix::CreateOfferModel* createCreateOfferModel(QObject* screen);
     Q_INVOKABLE wycenix::ClientsModel* createClientsModel(QObject* screen);
     Q_INVOKABLE wycenix::OfferDetailModel* createOfferDetailModel(const QString& offerId, QObject* screen);
+    Q_INVOKABLE wycenix::ComponentEditorModel*
+    createComponentEditorModel(const QString& offerId, const QString& componentId, QObject* screen);
     // Follows the offers and the clients' names for as long as the screen lives.
     Q_INVOKABLE wycenix::DashboardModel* createDashboardModel(QObject* screen);
     Q_INVOKABLE wycenix::StatisticsModel* createStatisticsModel(QObject* screen);

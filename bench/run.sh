@@ -4,5 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WYCENIX_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor
+"$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor wycenix_bench_editor
+"$build/bench/wycenix_bench_editor"
 exec xvfb-run -a -s "-screen 0 1920x1080x24" python3 -B "$root/bench/bench.py" --build "$build" "$@"

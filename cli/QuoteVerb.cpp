@@ -41,6 +41,8 @@ Json breakdownJson(const CostBreakdown& cost)
     };
 }
 
+} // namespace
+
 Json quoteJson(const Offer& offer, const std::string& baseCurrency)
 {
     const double rate = rateFor(offer, baseCurrency);
@@ -72,7 +74,22 @@ Json quoteJson(const Offer& offer, const std::string& baseCurrency)
     };
 }
 
-} // namespace
+std::optional<Offer> findOffer(WorkspaceSession& session, const std::string& wanted)
+{
+    for (const Offer& offer : session.offers().offers()) {
+        if (offer.number == wanted || offer.folder == wanted)
+            return offer;
+    }
+    return std::nullopt;
+}
+
+Result<std::unique_ptr<WorkspaceSession>> openWorkspace(const std::string& workspace)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(workspace, error))
+        return Error{"Folder roboczy nie istnieje: " + workspace};
+    return WorkspaceSession::open(workspace);
+}
 
 int runQuote(std::span<char* const> arguments)
 {
@@ -80,28 +97,19 @@ int runQuote(std::span<char* const> arguments)
         printUsage(std::cerr);
         return 2;
     }
-    const std::string workspace = arguments[0];
-    const std::string wanted = arguments[1];
-    std::error_code error;
-    if (!std::filesystem::is_directory(workspace, error)) {
-        std::cerr << "Folder roboczy nie istnieje: " << workspace << '\n';
-        return 1;
-    }
-
-    auto session = WorkspaceSession::open(workspace);
+    auto session = openWorkspace(arguments[0]);
     if (!session) {
         std::cerr << session.error() << '\n';
         return 1;
     }
-    for (const Offer& offer : session.value()->offers().offers()) {
-        if (offer.number == wanted || offer.folder == wanted) {
-            const std::string& base = session.value()->settings().settings().defaultCurrency;
-            std::cout << toDocumentText(quoteJson(offer, base)) << '\n';
-            return 0;
-        }
+    const auto offer = findOffer(*session.value(), arguments[1]);
+    if (!offer) {
+        std::cerr << "Nie znaleziono oferty: " << arguments[1] << '\n';
+        return 1;
     }
-    std::cerr << "Nie znaleziono oferty: " << wanted << '\n';
-    return 1;
+    const std::string& base = session.value()->settings().settings().defaultCurrency;
+    std::cout << toDocumentText(quoteJson(*offer, base)) << '\n';
+    return 0;
 }
 
 } // namespace wycenix::cli

@@ -4,6 +4,7 @@
 #include "NewOfferVerb.h"
 #include "QuoteVerb.h"
 #include "StatsVerb.h"
+#include "SetComponentVerb.h"
 #include "Usage.h"
 
 #include <iostream>
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
         return runQuote(arguments.subspan(1));
     if (verb == "stats")
         return runStats(arguments.subspan(1));
+    if (verb == "set-component")
+        return runSetComponent(arguments.subspan(1));
     if (verb == "check")
         return runCheck(arguments.subspan(1));
     if (verb == "measure")

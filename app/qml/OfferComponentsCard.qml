@@ -116,6 +116,12 @@ Card {
             border.color: Theme.border
 
             HoverHandler { id: rowHover }
+            // Under the row's content, so its "✕" only removes.
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: card.vm.openComponent(row.modelData.id)
+            }
 
             // Unquoted components are still drafts: a warm edge on their left.
             Rectangle {

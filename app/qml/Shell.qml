@@ -12,6 +12,7 @@ Item {
     // Screens built so far; other routes show an empty content area until theirs arrive.
     readonly property var screenFiles: ({
         "Clients": "ClientsScreen.qml",
+        "ComponentEditor": "ComponentEditorScreen.qml",
         "Dashboard": "DashboardScreen.qml",
         "Offers": "OffersScreen.qml",
         "OfferDetail": "OfferDetailScreen.qml",

@@ -261,6 +261,11 @@ void OfferDetailModel::openProductionOrder()
         m_deps.router.navigate(QStringLiteral("/production/") + text(*m_offer.productionOrderId));
 }
 
+void OfferDetailModel::openComponent(const QString& componentId)
+{
+    m_deps.router.navigate(QStringLiteral("/offers/%1/c/%2").arg(text(m_offer.id), componentId));
+}
+
 void OfferDetailModel::setStatus(const QString& status)
 {
     const std::string wanted = status.toStdString();

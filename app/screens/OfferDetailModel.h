@@ -120,6 +120,8 @@ public:
     Q_INVOKABLE void goNext();
     Q_INVOKABLE void openFolder();
     Q_INVOKABLE void openProductionOrder();
+    // The component editor of one component.
+    Q_INVOKABLE void openComponent(const QString& componentId);
 
     // Asks first; nothing when the status is current or a change is not allowed.
     Q_INVOKABLE void setStatus(const QString& status);

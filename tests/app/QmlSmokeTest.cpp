@@ -163,6 +163,19 @@ TEST_F(QmlSmoke, EveryRouteOpensWithoutWarnings)
     for (const std::string& route : offerRoutes) {
         m_context->router()->navigate(QString::fromStdString(route));
         expectCleanFrame(*window, route);
+        // Every component's editor: a PDF, a PDF with its model, a STEP-only drawing.
+        const Offer offer = *m_context->offers().offerById(route.substr(std::string("/offers/").size()));
+        for (const OfferComponent& component : offer.components) {
+            const std::string editor = route + "/c/" + component.id;
+            m_context->router()->navigate(QString::fromStdString(editor));
+            expectCleanFrame(*window, editor);
+            for (const char* shown : {"modelShown", "drawingExpanded"}) {
+                QObject* screen = window->findChild<QObject*>(QStringLiteral("componentEditorScreen"));
+                ASSERT_NE(screen, nullptr) << editor;
+                screen->setProperty(shown, true);
+                expectCleanFrame(*window, editor + "#" + shown);
+            }
+        }
     }
     const char* routes[] = {"/",
                             "/onboarding",
@@ -189,6 +202,72 @@ TEST_F(QmlSmoke, EveryRouteOpensWithoutWarnings)
         m_context->shell()->toggleSidebar();
         expectCleanFrame(*window, theme);
     }
+}
+
+// The component editor in the smallest window: typing into an operation's time keeps the focus
+// and the cursor while the price follows, k copies from the previous component unless a field has
+// the focus, and closing the window writes the pending change.
+TEST_F(QmlSmoke, ComponentEditorKeepsTheFocusWhileTypingAndWritesOnClosing)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    const std::string offerRoute = seedOffers().front();
+    const Offer offer = *m_context->offers().offerById(offerRoute.substr(std::string("/offers/").size()));
+    const std::string componentId = offer.components[1].id;
+    window->resize(1024, 680);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    m_context->router()->navigate(QString::fromStdString(offerRoute + "/c/" + componentId));
+    expectCleanFrame(*window, "editor");
+
+    const QList<QQuickItem*> fields = itemsNamed(window->contentItem(), QStringLiteral("programmingField"));
+    ASSERT_EQ(fields.size(), 1);
+    auto* input = fields.front()->property("field").value<QQuickItem*>();
+    ASSERT_NE(input, nullptr);
+    input->forceActiveFocus();
+    input->setProperty("text", QString());
+    type(*window, QStringLiteral("90"));
+    EXPECT_EQ(window->activeFocusItem(), input);
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("90"));
+    EXPECT_EQ(input->property("cursorPosition").toInt(), 2);
+    auto* screen = window->findChild<QObject*>(QStringLiteral("componentEditorScreen"));
+    ASSERT_NE(screen, nullptr);
+    const auto* model = screen->property("vm").value<ComponentEditorModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->component().machining.front().programmingTimeMin, 90);
+    EXPECT_FALSE(model->saved());
+    expectCleanFrame(*window, "typed");
+
+    // k copies from the previous component only while the focus is not in a field.
+    ASSERT_TRUE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
+    QTest::keyClick(window, 'k');
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("90"));
+    EXPECT_TRUE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
+    qobject_cast<QQuickItem*>(screen)->forceActiveFocus();
+    QTest::keyClick(window, 'k');
+    EXPECT_FALSE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
+    EXPECT_EQ(model->component().machining.front().programmingTimeMin, 0) << "the previous component's";
+    expectCleanFrame(*window, "copied");
+
+    // Tab walks on through the form, which scrolls the field reached into view.
+    const QList<QQuickItem*> lastFields =
+        itemsNamed(window->contentItem(), QStringLiteral("programmingField"));
+    ASSERT_EQ(lastFields.size(), 1);
+    auto* field = lastFields.front()->property("field").value<QQuickItem*>();
+    field->forceActiveFocus();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    QQuickItem* reached = window->activeFocusItem();
+    ASSERT_NE(reached, nullptr);
+    const QPointF inWindow = reached->mapToScene(QPointF(0, reached->height()));
+    EXPECT_LE(inWindow.y(), window->height()) << "the focused field is in view";
+    expectCleanFrame(*window, "tabbed");
+
+    EXPECT_TRUE(window->close());
+    const OfferComponent stored = m_context->offers().offerById(offer.id)->components[1];
+    EXPECT_EQ(stored.machining.size(), offer.components[0].machining.size());
+    EXPECT_EQ(stored.status, kComponentQuoted);
 }
 
 // A workspace past the onboarding with two clients and two offers, one of them of a client
