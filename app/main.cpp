@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -34,6 +35,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Wycenix"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QApplication::setOrganizationDomain(QStringLiteral("trasbit.pl"));
+    // The menu entry's name: desktops match the window to it (and to its icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("pl.trasbit.wycenix"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Wycenix/icons/logo.svg")));
     // Without Qt's catalogs its own texts stay English; nothing else depends on them.
     wycenix::installQtPolish(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
