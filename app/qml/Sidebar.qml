@@ -90,6 +90,17 @@ Rectangle {
 
         Item { Layout.fillHeight: true }
 
+        NavEntry {
+            visible: sidebar.app.updates.available || sidebar.app.updates.downloading
+            enabled: !sidebar.app.updates.downloading
+            Layout.fillWidth: true
+            label: sidebar.app.updates.downloading ? "Pobieranie aktualizacji…"
+                                                   : "Aktualizacja " + sidebar.app.updates.version
+            iconName: "update"
+            iconsOnly: sidebar.iconsOnly
+            onClicked: sidebar.app.updates.install()
+        }
+
         RowLayout {
             Layout.fillWidth: true
             spacing: 6
