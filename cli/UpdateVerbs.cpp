@@ -18,9 +18,11 @@ int fail(const std::string& text)
     return 1;
 }
 
-void print(const Json& answer)
+// Prints the verb's answer; exit code 0.
+int answer(const Json& answer)
 {
     std::cout << answer.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    return 0;
 }
 
 // Runs `verb` with the installation settings (beside the program and in the user's data
@@ -47,16 +49,15 @@ int runCheckUpdate(std::span<char* const> arguments)
         if (!checked)
             return fail(checked.error());
         if (!checked.value().configured)
-            return print({{"available", false}, {"configured", false}}), 0;
-        Json answer{{"available", checked.value().offer.has_value()}, {"currentVersion", programVersion()}};
+            return answer({{"available", false}, {"configured", false}});
+        Json found{{"available", checked.value().offer.has_value()}, {"currentVersion", programVersion()}};
         if (const auto& offer = checked.value().offer) {
-            answer["version"] = offer->version;
-            answer["notes"] = offer->notes;
-            answer["date"] = offer->date;
-            answer["url"] = offer->url;
+            found["version"] = offer->version;
+            found["notes"] = offer->notes;
+            found["date"] = offer->date;
+            found["url"] = offer->url;
         }
-        print(answer);
-        return 0;
+        return answer(found);
     });
 }
 
@@ -69,12 +70,11 @@ int runDownloadUpdate(std::span<char* const> arguments)
             return fail(checked.error());
         const auto& offer = checked.value().offer;
         if (!offer)
-            return print({{"available", false}}), 0;
+            return answer({{"available", false}});
         const auto file = downloadUpdate(*offer, settings, {}, folder);
         if (!file)
             return fail(file.error());
-        print({{"available", true}, {"version", offer->version}, {"file", file.value().string()}});
-        return 0;
+        return answer({{"available", true}, {"version", offer->version}, {"file", file.value().string()}});
     });
 }
 
@@ -93,10 +93,9 @@ int runVerifyUpdate(std::span<char* const> arguments)
             return fail(signature.error());
         if (const auto verified = verifyMinisignFile(arguments[0], signature.value(), key.value()); !verified)
             return fail(verified.error());
-        print({{"valid", true},
-               {"keyId", minisignKeyIdText(signature.value().keyId)},
-               {"trustedComment", signature.value().trustedComment}});
-        return 0;
+        return answer({{"valid", true},
+                       {"keyId", minisignKeyIdText(signature.value().keyId)},
+                       {"trustedComment", signature.value().trustedComment}});
     });
 }
 

@@ -90,15 +90,19 @@ Rectangle {
 
         Item { Layout.fillHeight: true }
 
-        NavEntry {
-            visible: sidebar.app.updates.available || sidebar.app.updates.downloading
-            enabled: !sidebar.app.updates.downloading
+        // Built only while an update is offered: a hidden entry has no width to centre its icon in.
+        Loader {
             Layout.fillWidth: true
-            label: sidebar.app.updates.downloading ? "Pobieranie aktualizacji…"
-                                                   : "Aktualizacja " + sidebar.app.updates.version
-            iconName: "update"
-            iconsOnly: sidebar.iconsOnly
-            onClicked: sidebar.app.updates.install()
+            active: sidebar.app.updates.available || sidebar.app.updates.downloading
+            visible: active
+            sourceComponent: NavEntry {
+                enabled: !sidebar.app.updates.downloading
+                label: sidebar.app.updates.downloading ? "Pobieranie aktualizacji…"
+                                                       : "Aktualizacja " + sidebar.app.updates.version
+                iconName: "update"
+                iconsOnly: sidebar.iconsOnly
+                onClicked: sidebar.app.updates.install()
+            }
         }
 
         RowLayout {
