@@ -300,6 +300,31 @@ TEST_F(UpdateDownloadTest, LeavesNothingBehindAfterARefusalOrAFailure)
               "Nie udało się pobrać aktualizacji: 404 Not Found");
     EXPECT_TRUE(namesIn(target.path()).empty());
 
+    // Five redirects are followed, a sixth is not, nor one to another scheme.
+    const std::string again =
+        "HTTP/1.1 302 Found\r\nLocation: /p.deb\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::string elsewhere = "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: "
+                                  "0\r\nConnection: close\r\n\r\n";
+    struct Case {
+        std::vector<std::string> replies;
+        bool kept;
+    };
+    std::vector<std::string> five(5, again), six(6, again);
+    five.push_back(httpReply(200, "OK", package));
+    six.push_back(httpReply(200, "OK", package));
+    for (const Case& c : {Case{six, false}, Case{{elsewhere}, false}, Case{five, true}}) {
+        server = std::make_unique<TestHttpServer>(c.replies);
+        const UpdateOffer redirected{"1.1.0", "", "", server->url() + "/p.deb",
+                                     readMinisignSignature(signer.sign(package)).value()};
+        const auto downloaded = downloadUpdate(redirected, installation, {}, target.path());
+        EXPECT_EQ(static_cast<bool>(downloaded), c.kept) << (downloaded ? "" : downloaded.error());
+        if (!downloaded)
+            EXPECT_TRUE(downloaded.error().starts_with("Nie udało się pobrać aktualizacji: "))
+                << downloaded.error();
+        EXPECT_EQ(namesIn(target.path()).size(), c.kept ? 1u : 0u) << c.replies.size();
+    }
+    std::filesystem::remove(target.path() / "p.deb");
+
     for (const char* badName : {"..", "."}) {
         EXPECT_EQ(download(package, package, badName).error(),
                   "Nie udało się pobrać aktualizacji: adres pakietu nie kończy się nazwą pliku");
