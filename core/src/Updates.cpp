@@ -7,6 +7,7 @@
 #include "wycenix/core/SystemError.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <vector>
