@@ -4,13 +4,28 @@
 #include "wycenix/domain/StepReading.h"
 #include "wycenix/step/StepReader.h"
 
+#include <QDir>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <optional>
 
 namespace wycenix {
+namespace {
+
+std::filesystem::path downloadFolder(const QString& chosen)
+{
+    QString folder = chosen;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return std::filesystem::path(folder.toStdU16String());
+}
+
+} // namespace
 
 AppContext::AppContext(CoreContext core, PlatformServices& platform, Options options, QObject* parent)
     : QObject(parent), m_platform(platform), m_options(std::move(options)),
@@ -18,6 +33,9 @@ AppContext::AppContext(CoreContext core, PlatformServices& platform, Options opt
       m_production(m_bridge, m_settings),
       m_announcements(AnnouncementStore::fetchThrough(m_bridge.commands()),
                       AnnouncementStore::dismissedFileIn(m_bridge.commands().context())),
+      m_updates(UpdateService::updaterFor(m_bridge.commands().context().installation,
+                                          m_bridge.commands().context().requestTimeouts),
+                platform, downloadFolder(m_options.downloadFolder)),
       m_apiKeys(m_bridge), m_shell(m_router), m_offerCreation(m_offers, m_settings, m_bridge, m_router)
 {
     if (!m_options.workspaceOverride.isEmpty())
@@ -240,6 +258,8 @@ void AppContext::loadStores()
         QStringList failures{*round->offers, *round->orders};
         failures.removeAll(QString());
         setLoadNotice(failures.join(QLatin1Char('\n')));
+        if (!m_started)
+            m_updates.check();
         setStarted();
     };
     m_offers.loadInBackground([round, answered](const Result<void>& offers) {

@@ -15,6 +15,7 @@
 #include "screens/StatisticsModel.h"
 #include "shell/Router.h"
 #include "shell/ShellModel.h"
+#include "shell/UpdateService.h"
 #include "stores/AnnouncementStore.h"
 #include "stores/OfferStore.h"
 #include "stores/ProductionStore.h"
@@ -40,6 +41,7 @@ class AppContext : public QObject {
     Q_PROPERTY(WindowFileDrop* fileDrop READ fileDrop CONSTANT)
     Q_PROPERTY(ApiKeyStore* apiKeys READ apiKeys CONSTANT)
     Q_PROPERTY(AnnouncementStore* announcements READ announcements CONSTANT)
+    Q_PROPERTY(UpdateService* updates READ updates CONSTANT)
     // Creating an offer from the CreateOfferDialog's request, for every screen that hosts it.
     Q_PROPERTY(OfferCreationFlow* offerCreation READ offerCreation CONSTANT)
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
@@ -51,6 +53,8 @@ public:
         QString workspaceOverride; // this run's workspace; the remembered one stays as it is
         QString themeOverride;     // "dark" or "light" for this run, nothing stored
         bool expandedSidebar = false;
+        // Where downloaded update packages go; the user's download folder when empty.
+        QString downloadFolder;
     };
 
     AppContext(CoreContext core, PlatformServices& platform, Options options, QObject* parent = nullptr);
@@ -61,6 +65,7 @@ public:
     OfferStore& offers() { return m_offers; }
     ProductionStore& production() { return m_production; }
     AnnouncementStore* announcements() { return &m_announcements; }
+    UpdateService* updates() { return &m_updates; }
     Router* router() { return &m_router; }
     ShellModel* shell() { return &m_shell; }
     WindowFileDrop* fileDrop() { return &m_fileDrop; }
@@ -72,7 +77,8 @@ public:
 
     // The start-up order: the settings first; then the onboarding while it is not done (and the
     // settings document is not damaged), else the offers and the production orders, read in the
-    // background while the window already shows. `started` turns true when that is through.
+    // background while the window already shows. `started` turns true when that is through; the
+    // update check starts then.
     void start();
 
     // The shell's theme button: "dark" ⇄ "light", applied at once and saved with the settings.
@@ -127,6 +133,7 @@ private:
     OfferStore m_offers;
     ProductionStore m_production;
     AnnouncementStore m_announcements;
+    UpdateService m_updates;
     ApiKeyStore m_apiKeys;
     Router m_router;
     ShellModel m_shell;

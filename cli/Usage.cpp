@@ -36,6 +36,18 @@ void printUsage(std::ostream& out)
            "      Mierzy model STEP i wypisuje JSON: gabaryt (bounds), przewidywany półfabrykat (guess),\n"
            "      objętość i powierzchnię detalu, nazwę, liczbę zmierzonych brył i ścian oraz ostrzeżenia.\n"
            "      Kod 0; gdy pliku nie da się zmierzyć, powód na standardowym wyjściu błędów (kod 1).\n"
+           "  wycenix-cli check-update\n"
+           "      Sprawdza, czy jest nowsza wersja programu (adres manifestu i klucz z ustawień "
+           "instalacji),\n"
+           "      i wypisuje JSON: available, currentVersion, version, notes, date, url. Bez adresu\n"
+           "      manifestu nic nie wysyła i wypisuje {\"available\": false, \"configured\": false}.\n"
+           "  wycenix-cli download-update <folder>\n"
+           "      Pobiera nowszą wersję do folderu i sprawdza jej podpis; wypisuje JSON: available,\n"
+           "      version, file. Pakiet z niepoprawnym podpisem jest usuwany, a folder zostaje bez zmian.\n"
+           "  wycenix-cli verify-update <plik> <plik-podpisu>\n"
+           "      Sprawdza podpis minisign pliku kluczem z ustawień instalacji i wypisuje JSON: valid,\n"
+           "      keyId, trustedComment.\n"
+           "      Kod 0; błąd (po polsku) na standardowym wyjściu błędów (kod 1).\n"
            "  wycenix-cli --help\n"
            "      Wyświetla tę pomoc.\n";
 }

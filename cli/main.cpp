@@ -5,6 +5,7 @@
 #include "QuoteVerb.h"
 #include "StatsVerb.h"
 #include "SetComponentVerb.h"
+#include "UpdateVerbs.h"
 #include "Usage.h"
 
 #include <iostream>
@@ -38,6 +39,12 @@ int main(int argc, char** argv)
         return runCheck(arguments.subspan(1));
     if (verb == "measure")
         return runMeasure(arguments.subspan(1));
+    if (verb == "check-update")
+        return runCheckUpdate(arguments.subspan(1));
+    if (verb == "download-update")
+        return runDownloadUpdate(arguments.subspan(1));
+    if (verb == "verify-update")
+        return runVerifyUpdate(arguments.subspan(1));
     std::cerr << "Nieznana komenda: " << verb << "\n\n";
     printUsage(std::cerr);
     return 2;

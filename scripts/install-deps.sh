@@ -13,7 +13,7 @@ packages=(
     libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
     libocct-ocaf-dev libocct-data-exchange-dev libtbb-dev
     libqpdf-dev libcurl4-openssl-dev libsodium-dev libqrencode-dev nlohmann-json3-dev libicu-dev
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev minisign
     fonts-dejavu-core fonts-inter fonts-noto-color-emoji xvfb xauth libgl1-mesa-dri poppler-utils qpdf libzxing-dev python3
     dpkg-dev desktop-file-utils appstream nsis
 )

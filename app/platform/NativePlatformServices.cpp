@@ -42,12 +42,14 @@ bool revealWithFileManager(const QFileInfo& item)
 void NativePlatformServices::alert(const QString& message, const QString& title)
 {
     QMessageBox box(QMessageBox::Information, titleOr(title, "Wycenix"), message, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // texts from outside (file names, update notes) are never markup
     box.exec();
 }
 
 bool NativePlatformServices::confirm(const QString& message, const QString& title)
 {
     QMessageBox box(QMessageBox::Warning, titleOr(title, "Potwierdź"), message);
+    box.setTextFormat(Qt::PlainText);
     const QPushButton* yes = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
     box.setDefaultButton(box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole));
     box.exec();

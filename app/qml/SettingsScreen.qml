@@ -12,6 +12,19 @@ ScreenPage {
     title: "Ustawienia"
     subtitle: "Konfiguracja aplikacji, dane firmy i biblioteki materiałów."
 
+    RowLayout {
+        spacing: 12
+        TextLabel {
+            text: "Wersja " + screen.app.updates.currentVersion
+            color: Theme.textMuted
+        }
+        AppButton {
+            text: screen.app.updates.checking ? "Sprawdzanie…" : "Sprawdź aktualizacje"
+            enabled: !screen.app.updates.checking && !screen.app.updates.downloading
+            onClicked: screen.app.updates.checkNow()
+        }
+    }
+
     Card {
         Layout.fillWidth: true
         title: "Dane firmy"

@@ -90,6 +90,21 @@ Rectangle {
 
         Item { Layout.fillHeight: true }
 
+        // Built only while an update is offered: a hidden entry has no width to centre its icon in.
+        Loader {
+            Layout.fillWidth: true
+            active: sidebar.app.updates.available || sidebar.app.updates.downloading
+            visible: active
+            sourceComponent: NavEntry {
+                enabled: !sidebar.app.updates.downloading
+                label: sidebar.app.updates.downloading ? "Pobieranie aktualizacji…"
+                                                       : "Aktualizacja " + sidebar.app.updates.version
+                iconName: "update"
+                iconsOnly: sidebar.iconsOnly
+                onClicked: sidebar.app.updates.install()
+            }
+        }
+
         RowLayout {
             Layout.fillWidth: true
             spacing: 6

@@ -37,13 +37,15 @@ enum class Ending { None, TooLarge, TimedOut, Stopped };
 
 // What the callbacks of one transfer share: whether the final status line and headers have
 // arrived, so that a failure after them is told apart from one before them (interim 1xx replies
-// do not count), the reply's size against its cap, and the time and stop limits.
+// and followed redirects do not count), where the body goes, the reply's size against its cap,
+// and the time and stop limits.
 struct Transfer {
     long status = 0;
     bool complete = false;
-    std::string* body = nullptr;
+    const BodySink* deliver = nullptr;
     std::size_t received = 0;
     std::size_t maxBytes = 0;
+    std::chrono::seconds whole{0};
     std::chrono::steady_clock::time_point deadline;
     const std::atomic<bool>* stop = nullptr;
     Ending ending = Ending::None;
@@ -79,9 +81,8 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
 std::size_t onBodyData(char* data, std::size_t size, std::size_t count, void* state)
 {
     auto& transfer = *static_cast<Transfer*>(state);
-    if (!transfer.take(size * count))
+    if (!transfer.take(size * count) || !(*transfer.deliver)(std::string_view(data, size * count)))
         return 0;
-    transfer.body->append(data, size * count);
     return size * count;
 }
 
@@ -109,7 +110,7 @@ std::string failureText(CURL* handle, CURLcode code, const char* detail, const T
     case Ending::TooLarge:
         return "odpowiedź serwera jest za duża (ponad " + std::to_string(maxReplyBytes / 1024) + " KB)";
     case Ending::TimedOut:
-        return waitedTooLong(control.timeouts.whole);
+        return waitedTooLong(transfer.whole);
     case Ending::Stopped:
         return std::string(kStoppedText);
     case Ending::None:
@@ -132,10 +133,17 @@ struct CurlDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-} // namespace
+// What differs between a request read into memory and a download.
+struct Exchange {
+    std::size_t maxReplyBytes = 0;
+    std::chrono::seconds whole{0};
+    long maxRedirects = 0;
+    const BodySink* deliver = nullptr;
+};
 
-Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers,
-                          const RequestControl& control, std::size_t maxReplyBytes)
+// Runs one request to its end; the body goes to `exchange.deliver`, `reply.body` stays empty.
+Result<HttpReply> perform(const std::string& url, const std::vector<HttpHeader>& headers,
+                          const RequestControl& control, const Exchange& exchange)
 {
     if (control.stop != nullptr && control.stop->load())
         return Error{std::string(kStoppedText)};
@@ -161,15 +169,18 @@ Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>&
     char detail[CURL_ERROR_SIZE] = {};
     HttpReply reply;
     Transfer transfer;
-    transfer.body = &reply.body;
-    transfer.maxBytes = maxReplyBytes;
-    transfer.deadline = std::chrono::steady_clock::now() + control.timeouts.whole;
+    transfer.deliver = exchange.deliver;
+    transfer.maxBytes = exchange.maxReplyBytes;
+    transfer.whole = exchange.whole;
+    transfer.deadline = std::chrono::steady_clock::now() + exchange.whole;
     transfer.stop = control.stop;
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, exchange.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, exchange.maxRedirects);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Worker threads must not get signals from the resolver.
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
@@ -189,11 +200,34 @@ Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>&
 
     const CURLcode outcome = curl_easy_perform(handle);
     if (outcome != CURLE_OK && !transfer.complete)
-        return Error{failureText(handle, outcome, detail, transfer, control, maxReplyBytes)};
+        return Error{failureText(handle, outcome, detail, transfer, control, exchange.maxReplyBytes)};
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     if (outcome != CURLE_OK)
-        reply.bodyFailure = failureText(handle, outcome, detail, transfer, control, maxReplyBytes);
+        reply.bodyFailure = failureText(handle, outcome, detail, transfer, control, exchange.maxReplyBytes);
     return reply;
+}
+
+} // namespace
+
+Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers,
+                          const RequestControl& control, std::size_t maxReplyBytes)
+{
+    std::string body;
+    const BodySink collect = [&body](std::string_view piece) {
+        body.append(piece);
+        return true;
+    };
+    auto reply = perform(url, headers, control, {maxReplyBytes, control.timeouts.whole, 0, &collect});
+    if (reply)
+        reply.value().body = std::move(body);
+    return reply;
+}
+
+Result<HttpReply> httpDownload(const std::string& url, const RequestControl& control, std::size_t maxBytes,
+                               const BodySink& deliver)
+{
+    return perform(url, {}, control,
+                   {maxBytes, control.timeouts.download, limits::kDownloadRedirects, &deliver});
 }
 
 } // namespace wycenix

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wycenix {
@@ -31,6 +33,8 @@ struct RequestTimeouts {
     std::chrono::seconds whole = limits::kRequestTimeout;
     // Less than limits::kStallBytesPerSecond arriving for this long ends the request too.
     std::chrono::seconds stall = limits::kStallTime;
+    // The whole of a download (httpDownload); its stall limit is the one above.
+    std::chrono::seconds download = limits::kDownloadTimeout;
 };
 
 // What every request of one command table shares.
@@ -50,5 +54,16 @@ struct RequestControl {
 // Header values are never part of a failure text.
 Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers,
                           const RequestControl& control, std::size_t maxReplyBytes);
+
+// Takes the next piece of a body as it arrives; false ends the transfer (a write that failed).
+using BodySink = std::function<bool(std::string_view)>;
+
+// A GET request of `url` whose body is handed to `deliver` piece by piece instead of being held
+// in memory, for files too large for that. Follows up to limits::kDownloadRedirects redirects,
+// over http and https only; the whole request may take `timeouts.download`, the stall and
+// connection limits are those of httpGet, and so are the failure texts (a body that passes
+// `maxBytes` fails as too large). `reply.body` stays empty; `reply.status` is the final one.
+Result<HttpReply> httpDownload(const std::string& url, const RequestControl& control, std::size_t maxBytes,
+                               const BodySink& deliver);
 
 } // namespace wycenix

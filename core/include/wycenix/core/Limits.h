@@ -34,6 +34,13 @@ inline constexpr std::size_t kAnnouncementsReplyBytes = 1u << 20;
 // An NBP rate reply is about 150 bytes.
 inline constexpr std::size_t kExchangeRateReplyBytes = 64u << 10;
 
+// A download (an update package of some ten MB) may take an hour on a poor line, as long as it
+// does not stall; a manifest is a few hundred bytes, a package stays far below 1 GB.
+inline constexpr std::chrono::seconds kDownloadTimeout{3600};
+inline constexpr long kDownloadRedirects = 5;
+inline constexpr std::size_t kUpdateManifestReplyBytes = 64u << 10;
+inline constexpr std::size_t kUpdatePackageBytes = 1u << 30;
+
 // "Plik <name> jest za duży (ponad N MB)": the failure of a file beyond its limit.
 std::string fileTooLargeText(const std::string& name, std::uint64_t maxBytes);
 
