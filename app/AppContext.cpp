@@ -149,6 +149,11 @@ DashboardModel* AppContext::createDashboardModel(QObject* screen)
     return model;
 }
 
+StepModelViewer* AppContext::createStepModelViewer(QObject* view)
+{
+    return new StepModelViewer(m_stepMeshSource, view);
+}
+
 void AppContext::leaveScreen()
 {
     for (const QPointer<ScreenModel>& model : m_screenModels) {
