@@ -3,6 +3,7 @@
 #include "PdfBytes.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPointer>
 #include <cmath>
@@ -15,6 +16,16 @@ constexpr double kButtonStep = 0.15;
 constexpr double kWheelStep = 0.1;
 
 double round2(double value) { return std::round(value * 100) / 100; }
+
+// The renderer leaves the paper transparent; drawings are shown on white paper in either theme.
+QImage onWhitePaper(const QImage& page)
+{
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, page);
+    return paper;
+}
 
 QString failureText(const QString& reason) { return QStringLiteral("Nie udało się wczytać PDF: ") + reason; }
 
@@ -229,7 +240,11 @@ void PdfDrawingViewer::renderPage(int page, QSize pixelSize, QObject* context, s
     const quint64 generation = m_generation;
     m_workers.start([this, generation, document = m_document, page, pixelSize, receiver = QPointer<QObject>(context),
                      done = std::move(done)]() mutable {
-        QImage picture = document->render(page, pixelSize);
+        // Annotations too: reviewers' markups and stamps are part of what a drawing says.
+        QPdfDocumentRenderOptions options;
+        options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+        const QImage rendered = document->render(page, pixelSize, options);
+        QImage picture = rendered.isNull() ? rendered : onWhitePaper(rendered);
         QMetaObject::invokeMethod(
             this,
             [this, generation, receiver, picture = std::move(picture), done = std::move(done)] {

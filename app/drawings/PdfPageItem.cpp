@@ -15,6 +15,7 @@ constexpr int kSettleMs = 100;
 
 PdfPageItem::PdfPageItem(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
+    // White paper already before the first picture arrives.
     setOpaquePainting(true);
     setFillColor(Qt::white);
     m_settle.setSingleShot(true);
