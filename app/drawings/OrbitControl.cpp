@@ -16,17 +16,33 @@ constexpr double kZoomPerNotch = 0.95;
 
 // Before any model: at (100, 100, 100), looking at the origin.
 OrbitControl::OrbitControl(QObject* parent)
-    : QObject(parent), m_radius(100 * std::sqrt(3.0)), m_azimuth(std::numbers::pi / 4), m_polar(std::acos(1 / std::sqrt(3.0)))
+    : QObject(parent), m_radius(100 * std::sqrt(3.0)), m_azimuth(std::numbers::pi / 4),
+      m_polar(std::acos(1 / std::sqrt(3.0)))
 {}
 
 QVector3D OrbitControl::position() const
 {
     const double ring = m_radius * std::sin(m_polar);
-    return QVector3D(static_cast<float>(ring * std::sin(m_azimuth)), static_cast<float>(m_radius * std::cos(m_polar)),
+    return QVector3D(static_cast<float>(ring * std::sin(m_azimuth)),
+                     static_cast<float>(m_radius * std::cos(m_polar)),
                      static_cast<float>(ring * std::cos(m_azimuth)));
 }
 
-bool OrbitControl::moving() const { return m_turnAzimuth != 0 || m_turnPolar != 0 || m_scale != 1; }
+QQuaternion OrbitControl::rotation() const
+{
+    // A camera looks along its −Z: pitch up or down to the direction's height, then yaw about
+    // the vertical axis.
+    const QVector3D direction = -position().normalized();
+    const double pitch = std::asin(std::clamp(static_cast<double>(direction.y()), -1.0, 1.0));
+    const double yaw = std::atan2(-direction.x(), -direction.z());
+    return QQuaternion::fromEulerAngles(static_cast<float>(pitch * 180 / std::numbers::pi),
+                                        static_cast<float>(yaw * 180 / std::numbers::pi), 0);
+}
+
+bool OrbitControl::moving() const
+{
+    return m_turnAzimuth != 0 || m_turnPolar != 0 || m_scale != 1;
+}
 
 void OrbitControl::frame(double diagonal)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQuaternion>
 #include <QVector3D>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,6 +15,8 @@ class OrbitControl : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to its StepModelViewer")
     Q_PROPERTY(QVector3D position READ position NOTIFY changed)
+    // The camera's turn that makes it look at the origin, "up" kept upwards.
+    Q_PROPERTY(QQuaternion rotation READ rotation NOTIFY changed)
     Q_PROPERTY(double clipNear READ clipNear NOTIFY changed)
     Q_PROPERTY(double clipFar READ clipFar NOTIFY changed)
     // Still turning or zooming: the view asks for frames only while this holds.
@@ -25,6 +28,7 @@ public:
     explicit OrbitControl(QObject* parent = nullptr);
 
     QVector3D position() const;
+    QQuaternion rotation() const;
     double clipNear() const { return m_clipNear; }
     double clipFar() const { return m_clipFar; }
     bool moving() const;

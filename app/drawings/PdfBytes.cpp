@@ -1,11 +1,10 @@
 #include "PdfBytes.h"
 
+#include <exception>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <exception>
 
 namespace wycenix {
 
@@ -24,7 +23,8 @@ PdfBytes unlockPdf(const QByteArray& bytes, const QString& password)
         writer.setPreserveEncryption(false);
         writer.write();
         const std::shared_ptr<Buffer> plain = writer.getBufferSharedPointer();
-        return {QByteArray(reinterpret_cast<const char*>(plain->getBuffer()), static_cast<qsizetype>(plain->getSize())),
+        return {QByteArray(reinterpret_cast<const char*>(plain->getBuffer()),
+                           static_cast<qsizetype>(plain->getSize())),
                 PdfBytes::Lock::Open};
     } catch (const QPDFExc& fault) {
         if (fault.getErrorCode() == qpdf_e_password)

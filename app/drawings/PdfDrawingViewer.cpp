@@ -15,7 +15,10 @@ namespace {
 constexpr double kButtonStep = 0.15;
 constexpr double kWheelStep = 0.1;
 
-double round2(double value) { return std::round(value * 100) / 100; }
+double round2(double value)
+{
+    return std::round(value * 100) / 100;
+}
 
 // The renderer leaves the paper transparent; drawings are shown on white paper in either theme.
 QImage onWhitePaper(const QImage& page)
@@ -27,7 +30,10 @@ QImage onWhitePaper(const QImage& page)
     return paper;
 }
 
-QString failureText(const QString& reason) { return QStringLiteral("Nie udało się wczytać PDF: ") + reason; }
+QString failureText(const QString& reason)
+{
+    return QStringLiteral("Nie udało się wczytać PDF: ") + reason;
+}
 
 // The renderer's faults all mean one thing to the user: this file cannot be shown.
 QString reasonOf(QPdfDocument::Error error)
@@ -83,8 +89,9 @@ PdfDrawingViewer::~PdfDrawingViewer()
 void PdfDrawingViewer::setSource(const QByteArray& source)
 {
     // Identity, not content: the host hands a new array for every read of the file.
-    const bool same = source.isEmpty() ? m_source.isEmpty()
-                                       : source.constData() == m_source.constData() && source.size() == m_source.size();
+    const bool same = source.isEmpty()
+                          ? m_source.isEmpty()
+                          : source.constData() == m_source.constData() && source.size() == m_source.size();
     if (same)
         return;
     m_source = source;
@@ -107,17 +114,30 @@ void PdfDrawingViewer::setSource(const QByteArray& source)
 QString PdfDrawingViewer::statusText() const
 {
     if (m_ready)
-        return QString::number(m_pageCount) + (m_pageCount == 1 ? QStringLiteral(" strona") : QStringLiteral(" stron"));
+        return QString::number(m_pageCount) +
+               (m_pageCount == 1 ? QStringLiteral(" strona") : QStringLiteral(" stron"));
     return m_loading ? QStringLiteral("Ładowanie…") : QString();
 }
 
-int PdfDrawingViewer::zoomPct() const { return static_cast<int>(std::lround(m_zoom * 100)); }
+int PdfDrawingViewer::zoomPct() const
+{
+    return static_cast<int>(std::lround(m_zoom * 100));
+}
 
-void PdfDrawingViewer::zoomIn() { setZoom(std::min(kMaxZoom, round2(m_zoom + kButtonStep)), false); }
+void PdfDrawingViewer::zoomIn()
+{
+    setZoom(std::min(kMaxZoom, round2(m_zoom + kButtonStep)), false);
+}
 
-void PdfDrawingViewer::zoomOut() { setZoom(std::max(kMinZoom, round2(m_zoom - kButtonStep)), false); }
+void PdfDrawingViewer::zoomOut()
+{
+    setZoom(std::max(kMinZoom, round2(m_zoom - kButtonStep)), false);
+}
 
-void PdfDrawingViewer::fitWidth() { setZoom(1.0, true); }
+void PdfDrawingViewer::fitWidth()
+{
+    setZoom(1.0, true);
+}
 
 bool PdfDrawingViewer::wheelZoom(int verticalDelta)
 {
@@ -134,7 +154,10 @@ void PdfDrawingViewer::openExpanded()
         setExpanded(true);
 }
 
-void PdfDrawingViewer::closeExpanded() { setExpanded(false); }
+void PdfDrawingViewer::closeExpanded()
+{
+    setExpanded(false);
+}
 
 void PdfDrawingViewer::unlock(const QString& password)
 {
@@ -181,13 +204,15 @@ void PdfDrawingViewer::open(const PdfBytes& prepared)
 {
     if (prepared.lock != PdfBytes::Lock::Open) {
         m_passwordNeeded = true;
-        fail(prepared.lock == PdfBytes::Lock::PasswordNeeded ? QStringLiteral("plik jest zabezpieczony hasłem")
-                                                             : QStringLiteral("podane hasło jest nieprawidłowe"));
+        fail(prepared.lock == PdfBytes::Lock::PasswordNeeded
+                 ? QStringLiteral("plik jest zabezpieczony hasłem")
+                 : QStringLiteral("podane hasło jest nieprawidłowe"));
         return;
     }
     m_passwordNeeded = false;
     // Render jobs hold the document too; the last one lets it go on the viewer's thread.
-    m_document = std::shared_ptr<QPdfDocument>(new QPdfDocument, [](QPdfDocument* document) { document->deleteLater(); });
+    m_document = std::shared_ptr<QPdfDocument>(new QPdfDocument,
+                                               [](QPdfDocument* document) { document->deleteLater(); });
     auto* buffer = new QBuffer(m_document.get());
     buffer->setData(prepared.bytes);
     buffer->open(QIODevice::ReadOnly);
@@ -233,13 +258,14 @@ void PdfDrawingViewer::fail(const QString& reason)
     emit stateChanged();
 }
 
-void PdfDrawingViewer::renderPage(int page, QSize pixelSize, QObject* context, std::function<void(QImage)> done)
+void PdfDrawingViewer::renderPage(int page, QSize pixelSize, QObject* context,
+                                  std::function<void(QImage)> done)
 {
     if (!m_document || page < 0 || page >= m_pageCount || pixelSize.isEmpty())
         return;
     const quint64 generation = m_generation;
-    m_workers.start([this, generation, document = m_document, page, pixelSize, receiver = QPointer<QObject>(context),
-                     done = std::move(done)]() mutable {
+    m_workers.start([this, generation, document = m_document, page, pixelSize,
+                     receiver = QPointer<QObject>(context), done = std::move(done)]() mutable {
         // Annotations too: reviewers' markups and stamps are part of what a drawing says.
         QPdfDocumentRenderOptions options;
         options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);

@@ -81,7 +81,8 @@ void PdfPageItem::render()
     if (m_viewer.isNull() || m_page < 0 || width() < 1 || height() < 1)
         return;
     const qreal ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
+                       static_cast<int>(std::ceil(height() * ratio)));
     if (pixels == m_requested)
         return;
     m_requested = pixels;

@@ -17,7 +17,8 @@ QString failureText(const std::string& reason)
     return QStringLiteral("Nie udało się wczytać modelu STEP: ") + QString::fromStdString(reason);
 }
 
-Result<SceneModel> readScene(const StepMeshSource& source, const QByteArray& bytes, const std::atomic_bool& cancelled)
+Result<SceneModel> readScene(const StepMeshSource& source, const QByteArray& bytes,
+                             const std::atomic_bool& cancelled)
 {
     try {
         const Result<std::vector<StepMesh>> meshes = source(bytes, cancelled);
@@ -46,8 +47,9 @@ StepModelViewer::~StepModelViewer()
 void StepModelViewer::setSource(const QByteArray& source)
 {
     // Identity, not content: the host hands a new array for every read of the file.
-    const bool same = source.isEmpty() ? m_source.isEmpty()
-                                       : source.constData() == m_source.constData() && source.size() == m_source.size();
+    const bool same = source.isEmpty()
+                          ? m_source.isEmpty()
+                          : source.constData() == m_source.constData() && source.size() == m_source.size();
     if (same)
         return;
     m_source = source;

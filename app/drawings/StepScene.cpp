@@ -1,8 +1,8 @@
 #include "StepScene.h"
 
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 namespace wycenix {
@@ -28,16 +28,20 @@ QVector3D upper(const QVector3D& a, const QVector3D& b)
     return {std::max(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.z(), b.z())};
 }
 
-bool finite(const QVector3D& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool finite(const QVector3D& v)
+{
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 
-std::vector<QVector3D> normalsFromTriangles(const std::vector<float>& positions, const std::vector<std::uint32_t>& triangles)
+std::vector<QVector3D> normalsFromTriangles(const std::vector<float>& positions,
+                                            const std::vector<std::uint32_t>& triangles)
 {
     std::vector<QVector3D> normals(positions.size() / 3);
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const QVector3D a = vertexAt(positions, triangles[t]);
         // Unnormalised: larger triangles weigh more at a shared vertex.
-        const QVector3D face =
-            QVector3D::crossProduct(vertexAt(positions, triangles[t + 1]) - a, vertexAt(positions, triangles[t + 2]) - a);
+        const QVector3D face = QVector3D::crossProduct(vertexAt(positions, triangles[t + 1]) - a,
+                                                       vertexAt(positions, triangles[t + 2]) - a);
         for (std::size_t k = 0; k < 3; ++k)
             normals[triangles[t + k]] += face;
     }
@@ -48,7 +52,8 @@ std::vector<QVector3D> normalsFromTriangles(const std::vector<float>& positions,
 
 template <typename T> QByteArray bytesOf(const std::vector<T>& values)
 {
-    return QByteArray(reinterpret_cast<const char*>(values.data()), static_cast<qsizetype>(values.size() * sizeof(T)));
+    return QByteArray(reinterpret_cast<const char*>(values.data()),
+                      static_cast<qsizetype>(values.size() * sizeof(T)));
 }
 
 std::optional<SceneMesh> sceneMeshOf(const StepMesh& mesh)
@@ -74,9 +79,11 @@ std::optional<SceneMesh> sceneMeshOf(const StepMesh& mesh)
     std::vector<float> vertices;
     vertices.reserve(vertexCount * 6);
     for (std::size_t v = 0; v < vertexCount; ++v) {
-        const QVector3D normal = readerNormals ? vertexAt(mesh.normals, static_cast<std::uint32_t>(v)) : computed[v];
+        const QVector3D normal =
+            readerNormals ? vertexAt(mesh.normals, static_cast<std::uint32_t>(v)) : computed[v];
         const QVector3D position = vertexAt(mesh.positions, static_cast<std::uint32_t>(v));
-        vertices.insert(vertices.end(), {position.x(), position.y(), position.z(), normal.x(), normal.y(), normal.z()});
+        vertices.insert(vertices.end(),
+                        {position.x(), position.y(), position.z(), normal.x(), normal.y(), normal.z()});
     }
 
     SceneMesh scene;
@@ -99,7 +106,8 @@ std::optional<SceneMesh> sceneMeshOf(const StepMesh& mesh)
     scene.vertices = bytesOf(vertices);
     scene.triangles = bytesOf(triangles);
     scene.edges = bytesOf(edges);
-    scene.color = mesh.color ? QColor::fromRgbF((*mesh.color)[0], (*mesh.color)[1], (*mesh.color)[2]) : kDefaultTint;
+    scene.color =
+        mesh.color ? QColor::fromRgbF((*mesh.color)[0], (*mesh.color)[1], (*mesh.color)[2]) : kDefaultTint;
     return scene;
 }
 
@@ -134,7 +142,10 @@ StepMeshGeometry::StepMeshGeometry(const SceneMesh& mesh, bool edges)
     setBounds(mesh.minimum, mesh.maximum);
 }
 
-StepMeshListModel::~StepMeshListModel() { release(m_rows); }
+StepMeshListModel::~StepMeshListModel()
+{
+    release(m_rows);
+}
 
 void StepMeshListModel::show(const SceneModel& model)
 {

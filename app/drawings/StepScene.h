@@ -17,9 +17,9 @@ namespace wycenix {
 // (normals worked out from the triangles when the reader gives none), the triangles' indices,
 // and every triangle edge once for the wireframe, which Qt Quick 3D draws as lines.
 struct SceneMesh {
-    QByteArray vertices;      // x, y, z, nx, ny, nz as floats per vertex
-    QByteArray triangles;     // three 32-bit indices per triangle
-    QByteArray edges;         // two 32-bit indices per edge
+    QByteArray vertices;  // x, y, z, nx, ny, nz as floats per vertex
+    QByteArray triangles; // three 32-bit indices per triangle
+    QByteArray edges;     // two 32-bit indices per edge
     QVector3D minimum, maximum;
     QColor color;
 };

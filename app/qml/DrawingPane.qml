@@ -27,10 +27,10 @@ Item {
     readonly property bool hasStep: stepData !== undefined && stepData !== null && stepData.byteLength > 0
     readonly property bool showingModel: hasStep && (modelShown || !hasPdf)
     // A shown viewer is still reading its file.
-    readonly property bool busy: showingModel ? (stepView.item !== null && stepView.item.viewer.loading)
-                                              : pdfView.viewer.loading
-    // The 3D view's model, null until a model file was given.
-    readonly property var stepViewer: stepView.item !== null ? stepView.item.viewer : null
+    readonly property bool busy: showingModel ? (stepViewer !== null && stepViewer.loading) : pdfViewer.loading
+    // The PDF viewer's model, and the 3D view's (null while there is no model file).
+    readonly property PdfDrawingViewer pdfViewer: pdfView.viewer
+    readonly property StepModelViewer stepViewer: stepView.item !== null ? stepView.item.viewer : null
 
     signal measureRequested()
 

@@ -240,6 +240,7 @@ Item {
         height: parent ? parent.height : 0
         padding: 12
         modal: true
+        focus: true
         closePolicy: Popup.CloseOnEscape
         onClosed: pdf.closeExpanded()
         background: Rectangle { color: Qt.rgba(0, 0, 0, 0.92) }

@@ -78,27 +78,24 @@ Item {
                 }
 
                 PerspectiveCamera {
-                    id: camera
                     fieldOfView: 45
                     fieldOfViewOrientation: PerspectiveCamera.Vertical
                     clipNear: root.viewer.orbit.clipNear
                     clipFar: root.viewer.orbit.clipFar
                     position: root.viewer.orbit.position
-                    onPositionChanged: lookAt(Qt.vector3d(0, 0, 0))
-                    Component.onCompleted: lookAt(Qt.vector3d(0, 0, 0))
+                    rotation: root.viewer.orbit.rotation
                 }
 
-                // The key light also carries the scene's ambient share.
+                // Shining from (1, 1.6, 1) and from (−1, −0.6, −1) towards the origin (pitch, yaw of
+                // those directions); the key light also carries the scene's ambient share.
                 DirectionalLight {
-                    position: Qt.vector3d(1, 1.6, 1)
+                    eulerRotation: Qt.vector3d(-48.53, 45, 0)
                     brightness: 0.9
                     ambientColor: Qt.rgba(0.65, 0.65, 0.65, 1)
-                    Component.onCompleted: lookAt(Qt.vector3d(0, 0, 0))
                 }
                 DirectionalLight {
-                    position: Qt.vector3d(-1, -0.6, -1)
+                    eulerRotation: Qt.vector3d(22.59, -135, 0)
                     brightness: 0.35
-                    Component.onCompleted: lookAt(Qt.vector3d(0, 0, 0))
                 }
 
                 Node {

@@ -27,13 +27,18 @@ QByteArray lockedWithEmptyPassword(const QByteArray& bytes)
     pdf.processMemoryFile("drawing.pdf", bytes.constData(), static_cast<std::size_t>(bytes.size()));
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
-    writer.setR6EncryptionParameters("", "wlasciciel", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.setR6EncryptionParameters("", "wlasciciel", true, true, true, true, true, true, qpdf_r3p_full,
+                                     true);
     writer.write();
     const std::shared_ptr<Buffer> locked = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(locked->getBuffer()), static_cast<qsizetype>(locked->getSize()));
+    return QByteArray(reinterpret_cast<const char*>(locked->getBuffer()),
+                      static_cast<qsizetype>(locked->getSize()));
 }
 
-bool loaded(PdfDrawingViewer& viewer) { return QTest::qWaitFor([&] { return !viewer.loading(); }, 20000); }
+bool loaded(PdfDrawingViewer& viewer)
+{
+    return QTest::qWaitFor([&] { return !viewer.loading(); }, 20000);
+}
 
 // The page drawn by the viewer's worker at `size`, as a page item asks for it.
 QImage drawn(PdfDrawingViewer& viewer, int page, QSize size)

@@ -1,5 +1,7 @@
 #include "drawings/StepModelViewer.h"
 
+#include "CubeMesh.h"
+
 #include <QTest>
 #include <atomic>
 #include <cmath>
@@ -8,19 +10,6 @@
 
 namespace wycenix {
 namespace {
-
-// A cube of edge `size` with one corner at the origin, as the reader gives it: shared corners,
-// no normals, twelve triangles.
-StepMesh cube(float size)
-{
-    StepMesh mesh;
-    for (int corner = 0; corner < 8; ++corner)
-        mesh.positions.insert(mesh.positions.end(), {(corner & 1) ? size : 0.f, (corner & 2) ? size : 0.f,
-                                                     (corner & 4) ? size : 0.f});
-    mesh.indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    return mesh;
-}
 
 // A reader scripted by the file's content: "kostka" a 40 mm cube, "duza" a 1 m cube,
 // "wolny" a read that runs until it is abandoned, "zly" a damaged file, "pusty" no meshes,
@@ -32,29 +21,33 @@ struct ScriptedReader {
 
     StepMeshSource source()
     {
-        return [this](const QByteArray& bytes, const std::atomic_bool& cancelled) -> Result<std::vector<StepMesh>> {
+        return [this](const QByteArray& bytes,
+                      const std::atomic_bool& cancelled) -> Result<std::vector<StepMesh>> {
             ++reads;
             if (bytes.startsWith("wolny")) {
                 while (!cancelled)
                     QThread::yieldCurrentThread();
                 slowSawCancel = true;
                 slowDone = true;
-                return std::vector<StepMesh>{cube(1000)};
+                return std::vector<StepMesh>{cubeMesh(1000)};
             }
             if (bytes.startsWith("duza"))
-                return std::vector<StepMesh>{cube(1000)};
+                return std::vector<StepMesh>{cubeMesh(1000)};
             if (bytes.startsWith("zly"))
                 return Error{"plik STEP jest uszkodzony (3 błędów)"};
             if (bytes.startsWith("pusty"))
                 return std::vector<StepMesh>{};
             if (bytes.startsWith("wyjatek"))
                 throw std::runtime_error("brak pamięci");
-            return std::vector<StepMesh>{cube(40)};
+            return std::vector<StepMesh>{cubeMesh(40)};
         };
     }
 };
 
-bool settled(StepModelViewer& viewer) { return QTest::qWaitFor([&] { return !viewer.loading(); }, 10000); }
+bool settled(StepModelViewer& viewer)
+{
+    return QTest::qWaitFor([&] { return !viewer.loading(); }, 10000);
+}
 
 void expectVector(const QVector3D& actual, const QVector3D& expected, float tolerance = 1e-3f)
 {
@@ -106,7 +99,8 @@ TEST(StepModelViewer, FailedReadsAreToldWithTheirReason)
         StepModelViewer viewer(reader.source());
         viewer.setSource(file);
         ASSERT_TRUE(settled(viewer)) << file.constData();
-        EXPECT_EQ(viewer.error(), QStringLiteral("Nie udało się wczytać modelu STEP: ") + reason) << file.constData();
+        EXPECT_EQ(viewer.error(), QStringLiteral("Nie udało się wczytać modelu STEP: ") + reason)
+            << file.constData();
         EXPECT_FALSE(viewer.ready()) << file.constData();
         EXPECT_EQ(viewer.meshes()->rowCount(), 0) << file.constData();
 
@@ -124,7 +118,8 @@ TEST(StepModelViewer, FailedReadsAreToldWithTheirReason)
     StepModelViewer withoutReader(missingStepReader());
     withoutReader.setSource("kostka");
     ASSERT_TRUE(settled(withoutReader));
-    EXPECT_EQ(withoutReader.error(), QStringLiteral("Nie udało się wczytać modelu STEP: czytnik STEP nie jest dostępny"));
+    EXPECT_EQ(withoutReader.error(),
+              QStringLiteral("Nie udało się wczytać modelu STEP: czytnik STEP nie jest dostępny"));
 }
 
 TEST(StepModelViewer, TheSameArrayAgainChangesNothingAnEqualCopyReadsAgain)
@@ -235,10 +230,16 @@ TEST(OrbitControl, TurnsGlideToRestWithDampingAndStayOffThePoles)
     EXPECT_FALSE(orbit.moving());
     EXPECT_LT(frames, 1000);
     const double turned = std::atan2(orbit.position().x(), orbit.position().z());
-    EXPECT_NEAR(std::remainder(turned - std::numbers::pi / 4 + std::numbers::pi, 2 * std::numbers::pi), 0, 1e-3)
+    EXPECT_NEAR(std::remainder(turned - std::numbers::pi / 4 + std::numbers::pi, 2 * std::numbers::pi), 0,
+                1e-3)
         << "half a turn in all";
     EXPECT_NEAR(orbit.position().length(), radius, 1e-3);
     EXPECT_NEAR(orbit.position().y(), start.y(), 1e-3);
+
+    // Wherever it went, the camera looks at the origin with "up" upwards.
+    const QVector3D looking = orbit.rotation().rotatedVector(QVector3D(0, 0, -1));
+    expectVector(looking, -orbit.position().normalized());
+    EXPECT_GT(orbit.rotation().rotatedVector(QVector3D(0, 1, 0)).y(), 0);
 
     // Far up past the pole: the camera stops just short of it.
     orbit.rotate(0, 4000, 400);
@@ -259,7 +260,7 @@ TEST(OrbitControl, TurnsGlideToRestWithDampingAndStayOffThePoles)
 
 TEST(StepScene, MissingNormalsAreWorkedOutAndBrokenTrianglesLeftOut)
 {
-    StepMesh mesh = cube(40);
+    StepMesh mesh = cubeMesh(40);
     mesh.indices.insert(mesh.indices.end(), {0, 1, 99}); // names a vertex that is not there
     StepMesh broken;
     broken.positions = {0, 0, 0, 1, 0, 0};
