@@ -22,6 +22,7 @@ Item {
             spacing: 4
             IconButton {
                 objectName: "zoomOut"
+                opacity: enabled ? 1 : 0.4
                 text: "−"
                 enabled: pdf.ready
                 onClicked: pdf.zoomOut()
@@ -35,6 +36,7 @@ Item {
             }
             IconButton {
                 objectName: "zoomIn"
+                opacity: enabled ? 1 : 0.4
                 text: "+"
                 enabled: pdf.ready
                 onClicked: pdf.zoomIn()
@@ -43,6 +45,7 @@ Item {
                 text: "⊡"
                 tip: "Dopasuj do szerokości"
                 enabled: pdf.ready
+                opacity: enabled ? 1 : 0.4
                 onClicked: pdf.fitWidth()
             }
             Item { Layout.fillWidth: true }
@@ -100,6 +103,7 @@ Item {
                 ScrollBar.horizontal: ScrollBar {}
 
                 delegate: Item {
+                    id: row
                     required property int page
                     required property real aspect
                     width: pages.contentWidth
@@ -107,9 +111,9 @@ Item {
                     PdfPageItem {
                         x: Math.max(16, (pages.contentWidth - width) / 2)
                         width: area.pageWidth
-                        height: parent.height
+                        height: row.height
                         viewer: pdf
-                        page: parent.page
+                        page: row.page
                     }
                 }
             }
@@ -254,7 +258,7 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 delegate: PdfPageItem {
-                    required property int page
+                    required page
                     required property real aspect
                     width: expandedPages.width
                     height: width * aspect
@@ -286,9 +290,11 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
+                // Dark with a light rim, so that it shows over the white page as over the margin.
                 background: Rectangle {
                     radius: width / 2
-                    color: parent.hovered ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(1, 1, 1, 0.12)
+                    color: parent.hovered ? Qt.rgba(0.2, 0.2, 0.2, 0.95) : Qt.rgba(0, 0, 0, 0.75)
+                    border.color: Qt.rgba(1, 1, 1, 0.35)
                 }
             }
         }

@@ -31,6 +31,7 @@ Item {
                 text: "⤾"
                 tip: "Resetuj widok"
                 enabled: root.viewer.ready
+                opacity: enabled ? 1 : 0.4
                 onClicked: root.viewer.resetView()
             }
             IconButton {
@@ -38,6 +39,7 @@ Item {
                 text: "▦"
                 tip: "Siatka"
                 enabled: root.viewer.ready
+                opacity: enabled ? 1 : 0.4
                 tint: root.viewer.wireframe ? Theme.brandText : Theme.textMuted
                 background: Rectangle {
                     radius: 7

@@ -17,4 +17,17 @@ inline StepMesh cubeMesh(float size)
     return mesh;
 }
 
+// The same cube with every triangle on corners of its own, so that each face is shaded flat.
+inline StepMesh flatCubeMesh(float size)
+{
+    const StepMesh shared = cubeMesh(size);
+    StepMesh flat;
+    for (const std::uint32_t corner : shared.indices) {
+        flat.indices.push_back(static_cast<std::uint32_t>(flat.positions.size() / 3));
+        flat.positions.insert(flat.positions.end(), shared.positions.begin() + corner * 3,
+                              shared.positions.begin() + corner * 3 + 3);
+    }
+    return flat;
+}
+
 } // namespace wycenix

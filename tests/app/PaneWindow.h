@@ -19,20 +19,21 @@ namespace wycenix {
 
 // The drawing pane alone in a real window, as a host screen holds it, on a real application
 // context whose STEP reader is scripted: any model file is a 40 mm cube, "zly" a damaged file.
+// `theme` "dark" or "light" (the theme of a first start when empty).
 class PaneWindow {
 public:
-    explicit PaneWindow(QSize size = {900, 640})
+    explicit PaneWindow(QSize size = {900, 640}, const QString& theme = {})
     {
         CoreContext core;
         core.userDataDir = (m_root.path() + QStringLiteral("/uzytkownik")).toStdString();
         core.nowMs = [] { return std::int64_t{1734220800000}; };
-        m_context = std::make_unique<AppContext>(std::move(core), m_platform, AppContext::Options{});
+        m_context = std::make_unique<AppContext>(std::move(core), m_platform, AppContext::Options{{}, theme, false});
         m_context->setStepMeshSource(
             [this](const QByteArray& bytes, const std::atomic_bool&) -> Result<std::vector<StepMesh>> {
                 ++reads;
                 if (bytes.startsWith("zly"))
                     return Error{"plik STEP jest uszkodzony (3 błędów)"};
-                return std::vector<StepMesh>{cubeMesh(40)};
+                return std::vector<StepMesh>{flatCubeMesh(40)};
             });
         prepareQml(m_engine);
         QQmlComponent component(&m_engine);
@@ -46,6 +47,11 @@ public:
                 property alias pane: pane
                 visible: true
                 color: Theme.background
+                Binding {
+                    target: Theme
+                    property: "name"
+                    value: window.app.themeName
+                }
                 DrawingPane {
                     id: pane
                     anchors.fill: parent
