@@ -19,7 +19,10 @@ struct Shot {
     std::function<bool(QObject& pane)> settled;
 };
 
-QObject* viewerOf(QObject& pane, const char* which) { return pane.property(which).value<QObject*>(); }
+QObject* viewerOf(QObject& pane, const char* which)
+{
+    return pane.property(which).value<QObject*>();
+}
 
 bool pdfSettled(QObject& pane)
 {
@@ -49,7 +52,8 @@ bool take(const Shot& shot, const QString& theme, const QDir& folder)
     QSignalSpy frames(shown.window(), &QQuickWindow::frameSwapped);
     shown.window()->update();
     QTest::qWaitFor([&] { return frames.count() >= 2; }, 5000);
-    const QString file = folder.filePath(QStringLiteral("drawing-%1-%2.png").arg(QLatin1String(shot.name), theme));
+    const QString file =
+        folder.filePath(QStringLiteral("drawing-%1-%2.png").arg(QLatin1String(shot.name), theme));
     return shown.window()->grabWindow().save(file);
 }
 

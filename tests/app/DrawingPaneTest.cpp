@@ -12,6 +12,32 @@ Q_IMPORT_QML_PLUGIN(WycenixPlugin)
 namespace wycenix {
 namespace {
 
+QStringList g_warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings.append(message);
+}
+
+// Any warning of the QML engine or Qt Quick while the pane is shown fails the test.
+class DrawingPane : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_warnings.clear();
+        m_previous = qInstallMessageHandler(collectWarnings);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_previous);
+        EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
 QQuickItem* findItem(QObject* root, const char* name)
 {
     return root->findChild<QQuickItem*>(QString::fromLatin1(name));
@@ -54,7 +80,7 @@ QObject* stepViewerOf(QObject* pane)
     return pane->property("stepViewer").value<QObject*>();
 }
 
-TEST(DrawingPane, APdfAloneShowsThePdfViewerWithoutASwitch)
+TEST_F(DrawingPane, APdfAloneShowsThePdfViewerWithoutASwitch)
 {
     PaneWindow shown;
     ASSERT_NE(shown.window(), nullptr);
@@ -78,7 +104,7 @@ TEST(DrawingPane, APdfAloneShowsThePdfViewerWithoutASwitch)
     EXPECT_FALSE(pdf->property("expanded").toBool());
 }
 
-TEST(DrawingPane, BothDrawingsShowTheSwitchWithThePdfFirst)
+TEST_F(DrawingPane, BothDrawingsShowTheSwitchWithThePdfFirst)
 {
     PaneWindow shown;
     ASSERT_NE(shown.window(), nullptr);
@@ -127,7 +153,7 @@ TEST(DrawingPane, BothDrawingsShowTheSwitchWithThePdfFirst)
     EXPECT_EQ(qAlpha(picture.pixel(2, 2)), 0) << "the host's background shows around it";
 }
 
-TEST(DrawingPane, AModelAloneShowsThe3DViewAndTheSameBytesAreReadOnce)
+TEST_F(DrawingPane, AModelAloneShowsThe3DViewAndTheSameBytesAreReadOnce)
 {
     PaneWindow shown;
     ASSERT_NE(shown.window(), nullptr);
@@ -154,7 +180,7 @@ TEST(DrawingPane, AModelAloneShowsThe3DViewAndTheSameBytesAreReadOnce)
     EXPECT_EQ(snapshotOf(shown), QString());
 }
 
-TEST(DrawingPane, TheMeasureButtonIsOfferedByTheHostAndSaysWhenItRuns)
+TEST_F(DrawingPane, TheMeasureButtonIsOfferedByTheHostAndSaysWhenItRuns)
 {
     PaneWindow shown;
     ASSERT_NE(shown.window(), nullptr);

@@ -27,7 +27,8 @@ public:
         CoreContext core;
         core.userDataDir = (m_root.path() + QStringLiteral("/uzytkownik")).toStdString();
         core.nowMs = [] { return std::int64_t{1734220800000}; };
-        m_context = std::make_unique<AppContext>(std::move(core), m_platform, AppContext::Options{{}, theme, false});
+        m_context =
+            std::make_unique<AppContext>(std::move(core), m_platform, AppContext::Options{{}, theme, false});
         m_context->setStepMeshSource(
             [this](const QByteArray& bytes, const std::atomic_bool&) -> Result<std::vector<StepMesh>> {
                 ++reads;
