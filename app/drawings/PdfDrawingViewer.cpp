@@ -1,5 +1,6 @@
 #include "PdfDrawingViewer.h"
 
+#include "DrawingSource.h"
 #include "PdfBytes.h"
 
 #include <QBuffer>
@@ -88,11 +89,7 @@ PdfDrawingViewer::~PdfDrawingViewer()
 
 void PdfDrawingViewer::setSource(const QByteArray& source)
 {
-    // Identity, not content: the host hands a new array for every read of the file.
-    const bool same = source.isEmpty()
-                          ? m_source.isEmpty()
-                          : source.constData() == m_source.constData() && source.size() == m_source.size();
-    if (same)
+    if (isSameSource(source, m_source))
         return;
     m_source = source;
     ++m_generation;

@@ -1,5 +1,7 @@
 #include "StepModelViewer.h"
 
+#include "DrawingSource.h"
+
 #include <QBuffer>
 #include <QQuickItemGrabResult>
 #include <QTimer>
@@ -46,11 +48,7 @@ StepModelViewer::~StepModelViewer()
 
 void StepModelViewer::setSource(const QByteArray& source)
 {
-    // Identity, not content: the host hands a new array for every read of the file.
-    const bool same = source.isEmpty()
-                          ? m_source.isEmpty()
-                          : source.constData() == m_source.constData() && source.size() == m_source.size();
-    if (same)
+    if (isSameSource(source, m_source))
         return;
     m_source = source;
     ++m_generation;
