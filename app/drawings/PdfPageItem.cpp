@@ -2,8 +2,9 @@
 
 #include "PdfDrawingViewer.h"
 
-#include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <cmath>
 
 namespace wycenix {
@@ -13,11 +14,9 @@ namespace {
 constexpr int kSettleMs = 100;
 } // namespace
 
-PdfPageItem::PdfPageItem(QQuickItem* parent) : QQuickPaintedItem(parent)
+PdfPageItem::PdfPageItem(QQuickItem* parent) : QQuickItem(parent)
 {
-    // White paper already before the first picture arrives.
-    setOpaquePainting(true);
-    setFillColor(Qt::white);
+    setFlag(ItemHasContents);
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &PdfPageItem::render);
@@ -30,6 +29,7 @@ void PdfPageItem::setViewer(PdfDrawingViewer* viewer)
     m_viewer = viewer;
     m_picture = {};
     m_requested = {};
+    update();
     emit viewerChanged();
     scheduleRender();
 }
@@ -41,28 +41,52 @@ void PdfPageItem::setPage(int page)
     m_page = page;
     m_picture = {};
     m_requested = {};
+    update();
     emit pageChanged();
     scheduleRender();
 }
 
-void PdfPageItem::paint(QPainter* painter)
+QSGNode* PdfPageItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
-    if (m_picture.isNull())
-        return;
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(0, 0, width(), height()), m_picture);
+    // White paper until the first picture arrives, then the picture.
+    if (m_picture.isNull()) {
+        auto* paper = dynamic_cast<QSGRectangleNode*>(node);
+        if (paper == nullptr) {
+            delete node;
+            paper = window()->createRectangleNode();
+            paper->setColor(Qt::white);
+        }
+        paper->setRect(boundingRect());
+        return paper;
+    }
+    auto* picture = dynamic_cast<QSGImageNode*>(node);
+    if (picture == nullptr) {
+        delete node;
+        picture = window()->createImageNode();
+        picture->setOwnsTexture(true);
+        picture->setFiltering(QSGTexture::Linear);
+        m_pictureChanged = true;
+    }
+    if (m_pictureChanged) {
+        picture->setTexture(window()->createTextureFromImage(m_picture));
+        m_pictureChanged = false;
+    }
+    picture->setRect(boundingRect());
+    return picture;
 }
 
 void PdfPageItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        update();
         scheduleRender();
+    }
 }
 
 void PdfPageItem::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
         scheduleRender();
 }
@@ -90,6 +114,7 @@ void PdfPageItem::render()
         if (pixels != m_requested)
             return;
         m_picture = std::move(picture);
+        m_pictureChanged = true;
         update();
     });
 }

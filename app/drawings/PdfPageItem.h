@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,8 +12,9 @@ class PdfDrawingViewer;
 
 // One page of a PdfDrawingViewer's document on white paper, drawn at the item's size times the
 // screen's pixel ratio. A new size is drawn once the size has rested; until then the last
-// picture is stretched over the page.
-class PdfPageItem : public QQuickPaintedItem {
+// picture is stretched over the page. The picture goes to the scene graph as a texture of its
+// own, never through a second painting buffer of the page's size.
+class PdfPageItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(wycenix::PdfDrawingViewer* viewer READ viewer WRITE setViewer NOTIFY viewerChanged)
@@ -27,13 +28,12 @@ public:
     int page() const { return m_page; }
     void setPage(int page);
 
-    void paint(QPainter* painter) override;
-
 signals:
     void viewerChanged();
     void pageChanged();
 
 protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
@@ -44,6 +44,7 @@ private:
     QPointer<PdfDrawingViewer> m_viewer;
     int m_page = -1;
     QImage m_picture;
+    bool m_pictureChanged = false;
     QSize m_requested;
     QTimer m_settle;
 };

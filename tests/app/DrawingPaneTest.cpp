@@ -1,4 +1,6 @@
 #include "PaneWindow.h"
+#include "drawings/PdfDrawingViewer.h"
+#include "drawings/PdfPageItem.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
@@ -102,6 +104,43 @@ TEST_F(DrawingPane, APdfAloneShowsThePdfViewerWithoutASwitch)
     QTest::keyClick(shown.window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->property("drawingExpanded").toBool(); }));
     EXPECT_FALSE(pdf->property("expanded").toBool());
+}
+
+void wheel(QQuickWindow& window, QPointF at, int delta, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+TEST_F(DrawingPane, OnlyPagesNearTheViewAreMadeAndCtrlWheelZoomsInsteadOfScrolling)
+{
+    PaneWindow shown(QSize(900, 640));
+    ASSERT_NE(shown.window(), nullptr);
+    QObject* pane = shown.pane();
+    pane->setProperty("pdfData", PaneWindow::fixture("issue14847.pdf"));
+    ASSERT_TRUE(shown.showActive());
+    auto* pdf = pane->property("pdfViewer").value<PdfDrawingViewer*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pdf->ready(); }, 10000));
+    EXPECT_EQ(pdf->pageCount(), 6);
+    // A4 portrait pages as wide as the area: one in view, one more built below it.
+    EXPECT_LE(shown.window()->contentItem()->findChildren<PdfPageItem*>().size(), 3);
+
+    QQuickItem* pages = findItem(pane, "pdfPages");
+    const QPointF middle = pages->mapToScene(QPointF(pages->width() / 2, pages->height() / 2));
+    const double top = pages->property("contentY").toDouble();
+    wheel(*shown.window(), middle, -120, Qt::NoModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages->property("contentY").toDouble() > top; }))
+        << "a plain wheel scrolls the pages";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pages->property("moving").toBool(); }));
+    EXPECT_DOUBLE_EQ(pdf->zoom(), 1.0);
+    EXPECT_TRUE(pdf->fitMode());
+
+    const double scrolled = pages->property("contentY").toDouble();
+    wheel(*shown.window(), middle, 120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(pdf->zoom(), 1.1);
+    EXPECT_FALSE(pdf->fitMode());
+    EXPECT_DOUBLE_EQ(pages->property("contentY").toDouble(), scrolled) << "the zoom does not scroll";
 }
 
 TEST_F(DrawingPane, BothDrawingsShowTheSwitchWithThePdfFirst)
