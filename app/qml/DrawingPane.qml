@@ -10,7 +10,8 @@ Item {
     id: pane
 
     required property AppContext app
-    // The drawing's and the model's bytes (empty for none) and their file names.
+    // The drawing's and the model's bytes (empty for none) and their file names, the shown one's
+    // named above the viewer.
     property var pdfData
     property string pdfName
     property var stepData
@@ -57,7 +58,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: (pane.hasPdf && pane.hasStep) || pane.measureEnabled
+            visible: (pane.hasPdf && pane.hasStep) || pane.measureEnabled || shownName.text !== ""
 
             Row {
                 objectName: "drawingSwitch"
@@ -74,7 +75,19 @@ Item {
                     }
                 }
             }
-            Item { Layout.fillWidth: true }
+            // The shown file's name, with the whole name in a tooltip when it is cut.
+            TextLabel {
+                id: shownName
+                objectName: "shownName"
+                Layout.fillWidth: true
+                text: pane.showingModel ? pane.stepName : (pane.hasPdf ? pane.pdfName : "")
+                color: Theme.textMuted
+                font.pixelSize: 12
+                elide: Text.ElideMiddle
+                ToolTip.visible: truncated && nameHover.hovered
+                ToolTip.text: text
+                HoverHandler { id: nameHover }
+            }
             AppButton {
                 objectName: "measureButton"
                 visible: pane.measureEnabled

@@ -59,10 +59,10 @@ Item {
         Rectangle {
             id: area
 
-            // Pages follow the area's width in fit mode once a resize has rested; zoomed pages
-            // keep their size and the area scrolls.
+            // Pages follow the area's width in fit mode once a resize has rested (the first
+            // width at once); zoomed pages keep their size and the area scrolls.
             readonly property real innerWidth: Math.max(1, width - 32)
-            property real fittedWidth: innerWidth
+            property real fittedWidth: 0
             readonly property real pageWidth: fittedWidth * pdf.zoom
 
             Layout.fillWidth: true
@@ -72,7 +72,13 @@ Item {
             border.color: Theme.border
             clip: true
 
-            onInnerWidthChanged: if (pdf.fitMode) refit.restart()
+            Component.onCompleted: fittedWidth = innerWidth
+            onInnerWidthChanged: {
+                if (fittedWidth <= 1)
+                    fittedWidth = innerWidth
+                else if (pdf.fitMode)
+                    refit.restart()
+            }
             Timer {
                 id: refit
                 interval: 100

@@ -71,7 +71,11 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const std::vector<wycenix::Shot> shots = {
         {"empty", [](QObject&) {}, wycenix::pdfSettled},
-        {"pdf", [](QObject& pane) { pane.setProperty("pdfData", PaneWindow::fixture("P0011_REV_E.pdf")); },
+        {"pdf",
+         [](QObject& pane) {
+             pane.setProperty("pdfData", PaneWindow::fixture("P0011_REV_E.pdf"));
+             pane.setProperty("pdfName", QStringLiteral("P0011_REV_E.pdf"));
+         },
          wycenix::pdfSettled},
         {"rotated", [](QObject& pane) { pane.setProperty("pdfData", PaneWindow::fixture("issue14497.pdf")); },
          wycenix::pdfSettled},
@@ -92,8 +96,16 @@ int main(int argc, char** argv)
         {"pair-3d",
          [](QObject& pane) {
              pane.setProperty("pdfData", PaneWindow::fixture("P0011_REV_E.pdf"));
+             pane.setProperty("pdfName", QStringLiteral("P0011_REV_E.pdf"));
              pane.setProperty("stepData", QByteArray("model"));
+             pane.setProperty("stepName", QStringLiteral("kostka-40.step"));
              pane.setProperty("modelShown", true);
+         },
+         wycenix::modelSettled},
+        {"wireframe",
+         [](QObject& pane) {
+             pane.setProperty("stepData", QByteArray("model"));
+             QMetaObject::invokeMethod(wycenix::viewerOf(pane, "stepViewer"), "toggleWireframe");
          },
          wycenix::modelSettled},
         {"broken-model", [](QObject& pane) { pane.setProperty("stepData", QByteArray("zly")); },

@@ -160,7 +160,14 @@ TEST_F(DrawingPane, BothDrawingsShowTheSwitchWithThePdfFirst)
     EXPECT_FALSE(pane->property("showingModel").toBool());
     EXPECT_EQ(snapshotOf(shown), QString()) << "the model is not shown";
 
+    pane->setProperty("pdfName", QStringLiteral("P0011_REV_E.pdf"));
+    pane->setProperty("stepName", QStringLiteral("P0011_REV_E.step"));
+    QQuickItem* name = findItem(pane, "shownName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("P0011_REV_E.pdf"));
+
     click(*shown.window(), *toModel);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("P0011_REV_E.step"));
     EXPECT_TRUE(pane->property("modelShown").toBool());
     EXPECT_TRUE(pane->property("showingModel").toBool());
     QObject* model = stepViewerOf(pane);
