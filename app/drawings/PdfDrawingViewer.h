@@ -43,8 +43,7 @@ private:
 class PdfDrawingViewer : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The drawing's bytes, empty for none. Only another byte array counts as a new source: the
-    // same one set again changes nothing, an equal copy reads the file again.
+    // The drawing's bytes, empty for none; only another array is a new source (isSameSource).
     Q_PROPERTY(QByteArray source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool hasSource READ hasSource NOTIFY sourceChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)

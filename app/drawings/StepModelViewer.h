@@ -27,8 +27,7 @@ class StepModelViewer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application context for its view")
-    // The model file's bytes, empty for none. Only another byte array counts as a new source: the
-    // same one set again changes nothing, an equal copy reads the file again.
+    // The model file's bytes, empty for none; only another array is a new source (isSameSource).
     Q_PROPERTY(QByteArray source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool hasSource READ hasSource NOTIFY sourceChanged)
     // A model is shown.
