@@ -193,6 +193,11 @@ StatisticsModel* AppContext::createStatisticsModel(QObject* screen)
     return adopt(new StatisticsModel(m_offers, m_settings, Sources::system().nowMs), screen);
 }
 
+StepModelViewer* AppContext::createStepModelViewer(QObject* view)
+{
+    return new StepModelViewer(m_stepMeshSource, view);
+}
+
 void AppContext::leaveScreen()
 {
     for (const QPointer<ScreenModel>& model : m_screenModels) {

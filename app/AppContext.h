@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawings/StepMeshSource.h"
+#include "drawings/StepModelViewer.h"
 #include "platform/PlatformBridge.h"
 #include "platform/WindowFileDrop.h"
 #include "screens/ApiKeyStore.h"
@@ -102,6 +104,12 @@ public:
     Q_INVOKABLE wycenix::DashboardModel* createDashboardModel(QObject* screen);
     Q_INVOKABLE wycenix::StatisticsModel* createStatisticsModel(QObject* screen);
 
+    // The model of a 3D view (`view`, which owns it), reading through the program's STEP reader.
+    Q_INVOKABLE wycenix::StepModelViewer* createStepModelViewer(QObject* view);
+    // Where the 3D views get their meshes: the STEP reader plugs in here. Views made before the
+    // change keep the source they were made with.
+    void setStepMeshSource(StepMeshSource source) { m_stepMeshSource = std::move(source); }
+
     // Commits every pending edit and writes every pending save: the open screens' editors, the
     // settings' deferred save, the AI key being typed. False when something could not be
     // written; the user has been told what.
@@ -139,6 +147,7 @@ private:
     ShellModel m_shell;
     WindowFileDrop m_fileDrop;
     OfferCreationFlow m_offerCreation;
+    StepMeshSource m_stepMeshSource = sharedStepMeshes();
     QString m_loadNotice;
     std::vector<QPointer<ScreenModel>> m_screenModels; // of the screen that shows
     bool m_started = false;

@@ -26,13 +26,35 @@ void grabInto(QQuickWindow& window, const QString& file)
     QCoreApplication::exit(0);
 }
 
+// A screen reading files (drawings, models) is waited for this long at most.
+constexpr int kBusyLimitMs = 60'000;
+constexpr int kBusyPollMs = 100;
+
+QObject* shownScreen(QQuickWindow& window)
+{
+    const auto* loader = window.findChild<QObject*>(QStringLiteral("screenLoader"));
+    return loader != nullptr ? loader->property("item").value<QObject*>() : nullptr;
+}
+
 // Turns on the screen's property `name`; false when the screen has none of that name.
 bool switchOn(QQuickWindow& window, const QString& name)
 {
-    const auto* loader = window.findChild<QObject*>(QStringLiteral("screenLoader"));
-    auto* screen = loader != nullptr ? loader->property("item").value<QObject*>() : nullptr;
+    QObject* screen = shownScreen(window);
     return screen != nullptr && screen->metaObject()->indexOfProperty(qUtf8Printable(name)) >= 0 &&
            screen->setProperty(qUtf8Printable(name), true);
+}
+
+// Takes the picture once the screen's `busy` (where it has one) is false, then lets it settle.
+void grabWhenIdle(QQuickWindow& window, const QString& file, int waitedMs = 0)
+{
+    QObject* screen = shownScreen(window);
+    if (screen != nullptr && screen->property("busy").toBool() && waitedMs < kBusyLimitMs) {
+        QTimer::singleShot(kBusyPollMs, &window,
+                           [&window, file, waitedMs] { grabWhenIdle(window, file, waitedMs + kBusyPollMs); });
+        return;
+    }
+    const int settleMs = waitedMs > 0 ? kSettleMs : 0;
+    QTimer::singleShot(settleMs, &window, [&window, file] { grabInto(window, file); });
 }
 
 } // namespace
@@ -51,7 +73,7 @@ void screenshotWhenStarted(AppContext& context, QQuickWindow& window, const QStr
         }
         if (!dropped.isEmpty())
             emit context.fileDrop()->filesDropped(dropped);
-        QTimer::singleShot(kSettleMs, &window, [&window, file] { grabInto(window, file); });
+        QTimer::singleShot(kSettleMs, &window, [&window, file] { grabWhenIdle(window, file); });
     };
     if (context.started())
         QTimer::singleShot(0, &window, shoot);

@@ -19,6 +19,8 @@ Item {
     // Headless pictures ("…#modelShown", "…#drawingExpanded") turn these on.
     property bool modelShown: false
     property bool drawingExpanded: false
+    // The drawings are still being read or drawn (a screenshot waits for them).
+    readonly property bool busy: !vm.drawingsLoaded || drawing.busy
 
     objectName: "componentEditorScreen"
     visible: vm.found
@@ -292,11 +294,11 @@ Item {
                 }
             }
 
-            ComponentDrawingColumn {
+            DrawingPane {
                 id: drawing
+                app: screen.app
                 Layout.fillHeight: true
-                Layout.fillWidth: screen.drawingExpanded
-                Layout.preferredWidth: screen.drawingExpanded ? -1 : Math.max(260, screen.width * 0.36)
+                Layout.preferredWidth: Math.max(260, screen.width * 0.36)
                 pdfData: screen.vm.pdfData
                 pdfName: screen.vm.pdfName
                 stepData: screen.vm.stepData

@@ -72,6 +72,7 @@ class ComponentEditorModel : public wycenix::ScreenModel {
     Q_PROPERTY(QString pdfName READ pdfName CONSTANT)
     Q_PROPERTY(QByteArray stepData READ stepData NOTIFY drawingsChanged)
     Q_PROPERTY(QString stepName READ stepName CONSTANT)
+    Q_PROPERTY(bool drawingsLoaded READ drawingsLoaded NOTIFY drawingsChanged)
     // The STEP measurement: offered while unlocked with the model's bytes loaded and a reader given
     // (disabled while `measuring`).
     Q_PROPERTY(bool measureEnabled READ measureEnabled NOTIFY measuringChanged)

@@ -1,0 +1,255 @@
+#include "PaneWindow.h"
+#include "drawings/PdfDrawingViewer.h"
+#include "drawings/PdfPageItem.h"
+
+#include <QJSEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(WycenixPlugin)
+
+namespace wycenix {
+namespace {
+
+QStringList g_warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings.append(message);
+}
+
+// Any warning of the QML engine or Qt Quick while the pane is shown fails the test.
+class DrawingPane : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_warnings.clear();
+        m_previous = qInstallMessageHandler(collectWarnings);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_previous);
+        EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+QQuickItem* findItem(QObject* root, const char* name)
+{
+    return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+// The switch's button that reads `label`.
+QQuickItem* switchButton(QObject* pane, const QString& label)
+{
+    QQuickItem* row = findItem(pane, "drawingSwitch");
+    if (row == nullptr)
+        return nullptr;
+    for (QQuickItem* child : row->childItems())
+        if (child->property("text").toString() == label)
+            return child;
+    return nullptr;
+}
+
+void click(QQuickWindow& window, QQuickItem& item)
+{
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint());
+}
+
+// What the pane's captureSnapshotBase64 answers, asked from the host's side.
+QString snapshotOf(PaneWindow& shown)
+{
+    QQmlEngine& engine = shown.engine();
+    QJSValue answer = engine.newObject();
+    const QJSValue done =
+        engine.evaluate(QStringLiteral("(function (answer) { return function (png) { answer.png = png } })"))
+            .call({answer});
+    QMetaObject::invokeMethod(shown.pane(), "captureSnapshotBase64",
+                              Q_ARG(QVariant, QVariant::fromValue(done)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.property(QStringLiteral("png")).isString(); }, 10000));
+    return answer.property(QStringLiteral("png")).toString();
+}
+
+QObject* stepViewerOf(QObject* pane)
+{
+    return pane->property("stepViewer").value<QObject*>();
+}
+
+TEST_F(DrawingPane, APdfAloneShowsThePdfViewerWithoutASwitch)
+{
+    PaneWindow shown;
+    ASSERT_NE(shown.window(), nullptr);
+    QObject* pane = shown.pane();
+    pane->setProperty("pdfData", PaneWindow::fixture("P0011_REV_E.pdf"));
+    ASSERT_TRUE(shown.showActive());
+    auto* pdf = pane->property("pdfViewer").value<QObject*>();
+    ASSERT_NE(pdf, nullptr);
+    // The page item in the window draws the page, which makes the viewer ready.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pdf->property("ready").toBool(); }, 10000));
+    EXPECT_FALSE(findItem(pane, "drawingSwitch")->isVisible());
+    EXPECT_FALSE(pane->property("showingModel").toBool());
+    EXPECT_EQ(stepViewerOf(pane), nullptr) << "no 3D view without a model";
+    EXPECT_EQ(snapshotOf(shown), QString());
+
+    // The host's expanded flag opens the overlay, and closing the overlay clears the flag.
+    pane->setProperty("drawingExpanded", true);
+    EXPECT_TRUE(pdf->property("expanded").toBool());
+    QTest::keyClick(shown.window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->property("drawingExpanded").toBool(); }));
+    EXPECT_FALSE(pdf->property("expanded").toBool());
+}
+
+void wheel(QQuickWindow& window, QPointF at, int delta, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+TEST_F(DrawingPane, OnlyPagesNearTheViewAreMadeAndCtrlWheelZoomsInsteadOfScrolling)
+{
+    PaneWindow shown(QSize(900, 640));
+    ASSERT_NE(shown.window(), nullptr);
+    QObject* pane = shown.pane();
+    pane->setProperty("pdfData", PaneWindow::fixture("issue14847.pdf"));
+    ASSERT_TRUE(shown.showActive());
+    auto* pdf = pane->property("pdfViewer").value<PdfDrawingViewer*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pdf->ready(); }, 10000));
+    EXPECT_EQ(pdf->pageCount(), 6);
+    // A4 portrait pages as wide as the area: one in view, one more built below it.
+    EXPECT_LE(shown.window()->contentItem()->findChildren<PdfPageItem*>().size(), 3);
+
+    QQuickItem* pages = findItem(pane, "pdfPages");
+    const QPointF middle = pages->mapToScene(QPointF(pages->width() / 2, pages->height() / 2));
+    const double top = pages->property("contentY").toDouble();
+    wheel(*shown.window(), middle, -120, Qt::NoModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages->property("contentY").toDouble() > top; }))
+        << "a plain wheel scrolls the pages";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pages->property("moving").toBool(); }));
+    EXPECT_DOUBLE_EQ(pdf->zoom(), 1.0);
+    EXPECT_TRUE(pdf->fitMode());
+
+    const double scrolled = pages->property("contentY").toDouble();
+    wheel(*shown.window(), middle, 120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(pdf->zoom(), 1.1);
+    EXPECT_FALSE(pdf->fitMode());
+    EXPECT_DOUBLE_EQ(pages->property("contentY").toDouble(), scrolled) << "the zoom does not scroll";
+}
+
+TEST_F(DrawingPane, BothDrawingsShowTheSwitchWithThePdfFirst)
+{
+    PaneWindow shown;
+    ASSERT_NE(shown.window(), nullptr);
+    QObject* pane = shown.pane();
+    pane->setProperty("pdfData", PaneWindow::fixture("P0011_REV_E.pdf"));
+    pane->setProperty("stepData", QByteArray("model"));
+    ASSERT_TRUE(shown.showActive());
+
+    QQuickItem* toPdf = switchButton(pane, QStringLiteral("📄 PDF"));
+    QQuickItem* toModel = switchButton(pane, QStringLiteral("🧊 3D (STEP)"));
+    ASSERT_NE(toPdf, nullptr);
+    ASSERT_NE(toModel, nullptr);
+    EXPECT_TRUE(findItem(pane, "drawingSwitch")->isVisible());
+    EXPECT_FALSE(pane->property("showingModel").toBool());
+    EXPECT_EQ(snapshotOf(shown), QString()) << "the model is not shown";
+
+    pane->setProperty("pdfName", QStringLiteral("P0011_REV_E.pdf"));
+    pane->setProperty("stepName", QStringLiteral("P0011_REV_E.step"));
+    QQuickItem* name = findItem(pane, "shownName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("P0011_REV_E.pdf"));
+
+    click(*shown.window(), *toModel);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("P0011_REV_E.step"));
+    EXPECT_TRUE(pane->property("modelShown").toBool());
+    EXPECT_TRUE(pane->property("showingModel").toBool());
+    QObject* model = stepViewerOf(pane);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("ready").toBool(); }, 10000));
+
+    click(*shown.window(), *toPdf);
+    EXPECT_FALSE(pane->property("modelShown").toBool());
+    EXPECT_FALSE(pane->property("showingModel").toBool());
+    EXPECT_EQ(stepViewerOf(pane), model) << "the model stays read while the PDF shows";
+
+    click(*shown.window(), *toModel);
+    ASSERT_TRUE(pane->property("showingModel").toBool());
+    if (shown.window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        GTEST_SKIP() << "Qt Quick 3D draws nothing without OpenGL; run under xvfb-run";
+
+    // The snapshot is a PNG of the view with the cube drawn in it, once the window has shown it.
+    QSignalSpy frames(shown.window(), &QQuickWindow::frameSwapped);
+    shown.window()->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 2; }, 10000));
+    const QString png = snapshotOf(shown);
+    ASSERT_FALSE(png.isEmpty());
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(QByteArray::fromBase64(png.toLatin1()), "PNG"));
+    EXPECT_GT(picture.width(), 400);
+    EXPECT_GT(picture.height(), 300);
+    EXPECT_GT(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 0)
+        << "the model covers the middle of the view";
+    EXPECT_EQ(qAlpha(picture.pixel(2, 2)), 0) << "the host's background shows around it";
+}
+
+TEST_F(DrawingPane, AModelAloneShowsThe3DViewAndTheSameBytesAreReadOnce)
+{
+    PaneWindow shown;
+    ASSERT_NE(shown.window(), nullptr);
+    QObject* pane = shown.pane();
+    const QByteArray model("model");
+    pane->setProperty("stepData", model);
+    ASSERT_TRUE(shown.showActive());
+    EXPECT_FALSE(findItem(pane, "drawingSwitch")->isVisible());
+    EXPECT_TRUE(pane->property("showingModel").toBool());
+    QObject* viewer = stepViewerOf(pane);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->property("ready").toBool(); }, 10000));
+    EXPECT_EQ(shown.reads, 1);
+
+    pane->setProperty("stepData", model);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.reads, 1);
+    EXPECT_TRUE(viewer->property("ready").toBool());
+
+    pane->setProperty("stepData", QByteArray("zly"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer->property("loading").toBool(); }, 10000));
+    EXPECT_EQ(findItem(pane, "stepOverlayText")->property("text").toString(),
+              QStringLiteral("Nie udało się wczytać modelu STEP: plik STEP jest uszkodzony (3 błędów)"));
+    EXPECT_EQ(snapshotOf(shown), QString());
+}
+
+TEST_F(DrawingPane, TheMeasureButtonIsOfferedByTheHostAndSaysWhenItRuns)
+{
+    PaneWindow shown;
+    ASSERT_NE(shown.window(), nullptr);
+    QObject* pane = shown.pane();
+    pane->setProperty("stepData", QByteArray("model"));
+    ASSERT_TRUE(shown.showActive());
+    QQuickItem* measure = findItem(pane, "measureButton");
+    ASSERT_NE(measure, nullptr);
+    EXPECT_FALSE(measure->isVisible());
+
+    pane->setProperty("measureEnabled", true);
+    ASSERT_TRUE(measure->isVisible());
+    EXPECT_EQ(measure->property("text").toString(), QStringLiteral("🧊 Gabaryt z modelu 3D"));
+    QSignalSpy requests(pane, SIGNAL(measureRequested()));
+    click(*shown.window(), *measure);
+    EXPECT_EQ(requests.count(), 1);
+
+    pane->setProperty("measuring", true);
+    EXPECT_EQ(measure->property("text").toString(), QStringLiteral("Obliczanie…"));
+    EXPECT_FALSE(measure->isEnabled());
+    click(*shown.window(), *measure);
+    EXPECT_EQ(requests.count(), 1);
+}
+
+} // namespace
+} // namespace wycenix
