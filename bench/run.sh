@@ -4,6 +4,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WYCENIX_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor wycenix_bench_editor
+"$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor wycenix_bench_editor wycenix_bench_step
 "$build/bench/wycenix_bench_editor"
+# STEP import against occt-import-js (bench/package.json), when Node is installed.
+if command -v npm >/dev/null; then
+    (cd "$root/bench" && npm ci --no-audit --no-fund --silent)
+    step_rounds=5
+    [[ " $* " == *" --quick "* ]] && step_rounds=1
+    python3 -B "$root/bench/step_bench.py" --build "$build" --fixtures "$root/tests/fixtures" \
+        --rounds "$step_rounds" --out "$build/bench"
+fi
 exec xvfb-run -a -s "-screen 0 1920x1080x24" python3 -B "$root/bench/bench.py" --build "$build" "$@"
