@@ -17,6 +17,7 @@
 #include <Interface_InterfaceModel.hxx>
 #include <Interface_Static.hxx>
 #include <NCollection_DataMap.hxx>
+#include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
@@ -277,6 +278,45 @@ struct PartBodies {
     int curves = 0;
 };
 
+struct BodyMeasures {
+    double volume = 0;
+    double area = 0;
+};
+
+// Volume and area of every closed body from the exact B-rep. A placement moves a body without
+// changing either, so a shape that an assembly places several times is measured once; the
+// distinct shapes are measured in parallel.
+BodyMeasures measureClosedBodies(const std::vector<PartBodies>& bodies)
+{
+    std::map<const TopoDS_TShape*, std::size_t> indexOf;
+    std::vector<TopoDS_Shape> distinct;
+    std::vector<int> placements;
+    for (const PartBodies& part : bodies) {
+        for (const TopoDS_Shape& body : part.closed) {
+            const auto [at, added] = indexOf.emplace(body.TShape().get(), distinct.size());
+            if (added) {
+                distinct.push_back(body);
+                placements.push_back(0);
+            }
+            ++placements[at->second];
+        }
+    }
+    std::vector<BodyMeasures> measured(distinct.size());
+    OSD_Parallel::For(0, static_cast<int>(distinct.size()), [&](int i) {
+        GProp_GProps volume;
+        BRepGProp::VolumeProperties(distinct[i], volume);
+        GProp_GProps surface;
+        BRepGProp::SurfaceProperties(distinct[i], surface);
+        measured[i] = {std::abs(volume.Mass()), surface.Mass()};
+    });
+    BodyMeasures total;
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        total.volume += measured[i].volume * placements[i];
+        total.area += measured[i].area * placements[i];
+    }
+    return total;
+}
+
 PartBodies bodiesOf(const TopoDS_Shape& shape)
 {
     PartBodies bodies;
@@ -415,8 +455,8 @@ std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
 
     ReadingBuilder builder(reading);
     int facesWithoutMesh = 0;
-    double volume = 0;
-    double area = 0;
+    const BodyMeasures closedBodies = measureClosedBodies(bodies);
+    double area = closedBodies.area;
     auto addFace = [&](std::size_t partIndex, const TopoDS_Face& face, bool measured) {
         const PlacedPart& part = parts[partIndex];
         ++reading.faces;
@@ -435,12 +475,6 @@ std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
         for (const TopoDS_Shape& body : bodies[p].closed) {
             for (TopExp_Explorer face(body, TopAbs_FACE); face.More(); face.Next())
                 addFace(p, TopoDS::Face(face.Current()), true);
-            GProp_GProps volumeProperties;
-            BRepGProp::VolumeProperties(body, volumeProperties);
-            volume += std::abs(volumeProperties.Mass());
-            GProp_GProps surfaceProperties;
-            BRepGProp::SurfaceProperties(body, surfaceProperties);
-            area += surfaceProperties.Mass();
         }
         for (const TopoDS_Face& face : bodies[p].looseFaces)
             addFace(p, face, measureLooseFaces);
@@ -451,7 +485,7 @@ std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
             return std::string(kTessellatedOnlyText);
         return reading; // no geometry: nothing to show or measure
     }
-    reading.exactVolumeMm3 = volume;
+    reading.exactVolumeMm3 = closedBodies.volume;
     reading.exactAreaMm2 = area;
     reading.revolutionFaces = builder.takeRevolutionFaces();
     if (measureLooseFaces)
