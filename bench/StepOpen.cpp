@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
     std::filesystem::remove_all(cache);
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("{\"firstMs\": %.1f, \"reopenMs\": %.2f, \"peakMB\": %.1f, \"meshes\": %zu}\n", firstMs, reopenMs,
-                children.ru_maxrss / 1024.0, meshes);
+    std::printf("{\"firstMs\": %.1f, \"reopenMs\": %.2f, \"peakMB\": %.1f, \"meshes\": %zu}\n", firstMs,
+                reopenMs, children.ru_maxrss / 1024.0, meshes);
     return 0;
 }

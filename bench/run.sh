@@ -4,8 +4,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WYCENIX_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor wycenix_bench_editor wycenix_bench_step
+"$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor wycenix_bench_editor wycenix_bench_step \
+    wycenix_bench_stats
 "$build/bench/wycenix_bench_editor"
+stats_workspace=$(mktemp -d)
+python3 -B "$root/bench/generate_workspace.py" --offers 2000 "$stats_workspace" >/dev/null
+"$build/bench/wycenix_bench_stats" "$stats_workspace"
+rm -rf "$stats_workspace"
 # STEP import against occt-import-js (bench/package.json), when Node is installed.
 if command -v npm >/dev/null; then
     (cd "$root/bench" && npm ci --no-audit --no-fund --silent)

@@ -1,0 +1,75 @@
+// The statistics screen's whole recount on a generated workspace (bench/generate_workspace.py),
+// for "Wszystko" and for the latest year: the offers loaded through the stores once, then
+// buildSalesStatistics timed. Prints the medians against the 30 ms goal.
+//   wycenix_bench_stats WORKSPACE
+#include "platform/PlatformBridge.h"
+#include "platform/ScriptedPlatformServices.h"
+#include "stores/OfferStore.h"
+#include "stores/SettingsStore.h"
+#include "wycenix/domain/SalesStatistics.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace wycenix;
+
+namespace {
+
+double medianMilliseconds(const std::vector<Offer>& offers, const std::vector<Client>& clients,
+                          StatisticsPeriod period, const std::string& baseCurrency)
+{
+    constexpr int kRuns = 31;
+    std::vector<double> milliseconds;
+    QElapsedTimer clock;
+    for (int i = 0; i < kRuns; ++i) {
+        clock.start();
+        const SalesStatistics statistics =
+            buildSalesStatistics(offers, clients, period, Sources::system().nowMs(), baseCurrency);
+        milliseconds.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        if (statistics.tiles.empty())
+            return -1;
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    return milliseconds[milliseconds.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: wycenix_bench_stats WORKSPACE\n", stderr);
+        return 2;
+    }
+    QTemporaryDir user;
+    CoreContext context;
+    context.userDataDir = user.path().toStdString();
+    ScriptedPlatformServices services;
+    PlatformBridge bridge(std::move(context), services);
+    if (!bridge.setWorkspacePath(argv[1]))
+        return 1;
+    SettingsStore settings(bridge);
+    settings.start();
+    OfferStore store(bridge, settings);
+    if (!store.load() || store.offers().empty())
+        return 1;
+    const std::vector<Offer>& offers = store.offers();
+    const std::string& base = settings.settings().defaultCurrency;
+    const SalesStatistics all =
+        buildSalesStatistics(offers, store.clients(), {}, Sources::system().nowMs(), base);
+    const std::optional<int> latestYear =
+        all.yearChips.empty() ? std::nullopt
+                              : std::optional(*std::max_element(all.yearChips.begin(), all.yearChips.end()));
+    const double everyYear = medianMilliseconds(offers, store.clients(), {}, base);
+    const double oneYear = medianMilliseconds(offers, store.clients(), {latestYear, std::nullopt}, base);
+    const double worst = std::max(everyYear, oneYear);
+    std::printf(
+        "statistics of %zu offers: \"Wszystko\" median %.2f ms, one year %.2f ms — %s (goal: ≤ 30 ms)\n",
+        offers.size(), everyYear, oneYear, worst >= 0 && worst <= 30 ? "PASS" : "FAIL");
+    return 0;
+}
