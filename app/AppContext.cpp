@@ -5,12 +5,15 @@
 #include "wycenix/step/StepReader.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace wycenix {
 namespace {
@@ -56,21 +59,39 @@ QString AppContext::themeName() const
     return m_settings.theme().isEmpty() ? QStringLiteral("dark") : m_settings.theme();
 }
 
-void AppContext::start()
+void AppContext::start(QQuickWindow* window)
 {
     if (m_options.expandedSidebar)
         m_shell.toggleSidebar();
     m_settings.start();
-    m_settings.whenReady(this, [this] {
+    m_settings.whenReady(this, [this, window = QPointer<QQuickWindow>(window)] {
         m_shell.setWorkspacePath(m_settings.workspace());
         // Damaged settings read as the defaults, onboarding not done; the shop's workspace is set up.
         if (!m_settings.settings().onboardingDone && !m_settings.documentDamaged()) {
             m_router.navigate(QStringLiteral("/onboarding"));
             setStarted();
+        } else if (window) {
+            loadStoresAfterFirstFrame(window);
         } else {
             loadStores();
         }
     });
+}
+
+void AppContext::loadStoresAfterFirstFrame(QQuickWindow* window)
+{
+    // A window that is never drawn (minimised, or no frame in time) must not keep the offers away.
+    constexpr int kFirstFrameWaitMs = 1000;
+    auto* trigger = new QObject(this); // goes with the first of the two, and the other with it
+    const auto loaded = std::make_shared<bool>(false);
+    const auto loadOnce = [this, trigger, loaded] {
+        if (std::exchange(*loaded, true))
+            return;
+        trigger->deleteLater();
+        loadStores();
+    };
+    connect(window, &QQuickWindow::frameSwapped, trigger, loadOnce, Qt::QueuedConnection);
+    QTimer::singleShot(kFirstFrameWaitMs, trigger, loadOnce);
 }
 
 void AppContext::toggleTheme()

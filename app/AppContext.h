@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickWindow;
+
 namespace wycenix {
 
 class PlatformServices;
@@ -80,8 +82,9 @@ public:
     // The start-up order: the settings first; then the onboarding while it is not done (and the
     // settings document is not damaged), else the offers and the production orders, read in the
     // background while the window already shows. `started` turns true when that is through; the
-    // update check starts then.
-    void start();
+    // update check starts then. Given the window, the stores are read once it has shown its first
+    // frame (or after kFirstFrameWaitMs), so that their reading never slows that frame.
+    void start(QQuickWindow* window = nullptr);
 
     // The shell's theme button: "dark" ⇄ "light", applied at once and saved with the settings.
     Q_INVOKABLE void toggleTheme();
@@ -127,6 +130,7 @@ private:
     // Offers and production orders, read on workers. A failed load leaves that list empty and says
     // why in the frame's notice until the next load.
     void loadStores();
+    void loadStoresAfterFirstFrame(QQuickWindow* window);
     void setStarted();
     void setLoadNotice(const QString& notice);
     // Gives a screen's model to its screen and keeps it until that screen is replaced.

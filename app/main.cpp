@@ -121,7 +121,7 @@ int main(int argc, char* argv[])
     if (windowSize.isValid())
         window->resize(windowSize);
 
-    context.start();
+    context.start(window);
     if (headlessShot) {
         QStringList dropped;
         for (const QString& file : parser.values(drop))
