@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles the Windows installer with Debian's makensis from a Linux build folder, so the
-# installer's definition and template are checked on every run. The installer then holds the
-# Linux programs (a Windows build is needed for a usable one), in the flat Windows layout:
+# installer's settings and template are checked on every run. The installer then holds the Linux
+# installation (a Windows build is needed for a usable one), rooted in the installation folder:
 # check-nsis.sh BUILD-FOLDER FIXTURES-FOLDER
 set -euo pipefail
 build=$1
@@ -15,7 +15,7 @@ fail() {
 }
 
 if ! (cd "$build" && cpack -G NSIS -B "$work/out" >"$work/cpack.log" 2>&1); then
-    cat "$work/cpack.log" >&2
+    cat "$work/cpack.log" "$work"/out/_CPack_Packages/*/NSIS/NSISOutput.log >&2 || true
     fail "cpack failed"
 fi
 installer="$work/out/wycenix-1.0.0-setup.exe"
@@ -27,18 +27,21 @@ pe_offset=$(od -An -t u4 -j 60 -N 4 "$installer" | tr -d ' ')
 [[ $(od -An -c -j "$pe_offset" -N 4 "$installer" | tr -d ' ') == 'PE\0\0' ]] ||
     fail "$(basename "$installer") has no PE header"
 
+# Unpacked into the installation folder itself, not under the Debian package's /usr.
 7zz l -slt "$installer" | sed -n 's/^Path = //p' >"$work/contents"
-for path in wycenix wycenix-cli wycenix-step installation.json Uninstall.exe; do
-    grep -qxF "$path" "$work/contents" || fail "the installer lacks $path in the installation folder"
+for path in lib/wycenix/wycenix lib/wycenix/wycenix-cli lib/wycenix/wycenix-step \
+    lib/wycenix/installation.json Uninstall.exe; do
+    grep -qxF "$path" "$work/contents" || fail "the installer lacks $path"
 done
 if grep -qE '^usr/|tests|bench|render_icons' "$work/contents"; then
     fail "unexpected files in the installer: $(grep -E '^usr/|tests|bench|render_icons' "$work/contents")"
 fi
 
-# The programs as the installer unpacks them: the CLI finds the STEP helper beside itself.
-7zz x -o"$work/root" "$installer" wycenix-cli wycenix-step installation.json >/dev/null ||
-    fail "cannot unpack the installer"
-measured=$(WYCENIX_CACHE_DIR="$work/cache" "$work/root/wycenix-cli" measure \
+# The programs as the installer unpacks them (Windows files carry no execute bit): the CLI finds
+# the STEP helper beside itself.
+7zz x -o"$work/root" "$installer" 'lib/wycenix/*' >/dev/null || fail "cannot unpack the installer"
+chmod +x "$work/root/lib/wycenix/wycenix-cli" "$work/root/lib/wycenix/wycenix-step"
+measured=$(WYCENIX_CACHE_DIR="$work/cache" "$work/root/lib/wycenix/wycenix-cli" measure \
     "$fixtures/bug3883_xr2-ct-214_rod.stp") || fail "the unpacked wycenix-cli cannot measure"
 [[ $measured == *'"round"'* ]] || fail "unexpected measurement: $measured"
 echo "WindowsInstaller: $(basename "$installer") checked"
