@@ -15,7 +15,7 @@ packages=(
     libqpdf-dev libcurl4-openssl-dev libsodium-dev libqrencode-dev nlohmann-json3-dev libicu-dev
     libgtest-dev libgmock-dev minisign
     fonts-dejavu-core fonts-inter fonts-noto-color-emoji xvfb xauth libgl1-mesa-dri poppler-utils qpdf libzxing-dev python3
-    dpkg-dev desktop-file-utils appstream nsis
+    dpkg-dev desktop-file-utils appstream nsis 7zip
 )
 
 missing=()

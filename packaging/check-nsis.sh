@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Compiles the Windows installer with Debian's makensis from a Linux build folder, so the
+# installer's settings and template are checked on every run. The installer then holds the Linux
+# installation (a Windows build is needed for a usable one), rooted in the installation folder:
+# check-nsis.sh BUILD-FOLDER FIXTURES-FOLDER
+set -euo pipefail
+build=$1
+fixtures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "WindowsInstaller: $*" >&2
+    exit 1
+}
+
+if ! (cd "$build" && cpack -G NSIS -B "$work/out" >"$work/cpack.log" 2>&1); then
+    cat "$work/cpack.log" "$work"/out/_CPack_Packages/*/NSIS/NSISOutput.log >&2 || true
+    fail "cpack failed"
+fi
+installer="$work/out/wycenix-1.0.0-setup.exe"
+[[ -f $installer ]] || fail "no $(basename "$installer") in $(ls "$work/out")"
+
+# A Windows program: "MZ", and at the offset stored at 0x3C the PE signature.
+[[ $(head -c 2 "$installer") == MZ ]] || fail "$(basename "$installer") does not start with MZ"
+pe_offset=$(od -An -t u4 -j 60 -N 4 "$installer" | tr -d ' ')
+[[ $(od -An -c -j "$pe_offset" -N 4 "$installer" | tr -d ' ') == 'PE\0\0' ]] ||
+    fail "$(basename "$installer") has no PE header"
+
+# Unpacked into the installation folder itself, not under the Debian package's /usr.
+7zz l -slt "$installer" | sed -n 's/^Path = //p' >"$work/contents"
+for path in lib/wycenix/wycenix lib/wycenix/wycenix-cli lib/wycenix/wycenix-step \
+    lib/wycenix/installation.json Uninstall.exe; do
+    grep -qxF "$path" "$work/contents" || fail "the installer lacks $path"
+done
+if grep -qE '^usr/|tests|bench|render_icons' "$work/contents"; then
+    fail "unexpected files in the installer: $(grep -E '^usr/|tests|bench|render_icons' "$work/contents")"
+fi
+
+# The programs as the installer unpacks them (Windows files carry no execute bit): the CLI finds
+# the STEP helper beside itself.
+7zz x -o"$work/root" "$installer" 'lib/wycenix/*' >/dev/null || fail "cannot unpack the installer"
+chmod +x "$work/root/lib/wycenix/wycenix-cli" "$work/root/lib/wycenix/wycenix-step"
+measured=$(WYCENIX_CACHE_DIR="$work/cache" "$work/root/lib/wycenix/wycenix-cli" measure \
+    "$fixtures/bug3883_xr2-ct-214_rod.stp") || fail "the unpacked wycenix-cli cannot measure"
+[[ $measured == *'"round"'* ]] || fail "unexpected measurement: $measured"
+echo "WindowsInstaller: $(basename "$installer") checked"
