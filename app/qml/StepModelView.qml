@@ -69,8 +69,16 @@ Item {
 
             View3D {
                 id: scene
-                anchors.fill: parent
-                anchors.margins: 1
+                // The picture has at most twice the item's size in pixels: on a denser screen the
+                // view is drawn smaller and scaled up to its place.
+                readonly property real densityCap: Math.min(Screen.devicePixelRatio, 2)
+                                                   / Math.max(Screen.devicePixelRatio, 1)
+                x: 1
+                y: 1
+                width: (parent.width - 2) * densityCap
+                height: (parent.height - 2) * densityCap
+                scale: 1 / densityCap
+                transformOrigin: Item.TopLeft
                 Component.onCompleted: root.viewer.view = scene
 
                 environment: SceneEnvironment {
