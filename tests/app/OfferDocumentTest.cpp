@@ -1,3 +1,5 @@
+#include "OfferDocument.h"
+
 #include "../core/TemporaryFolder.h"
 #include "SheetPdf.h"
 
@@ -25,6 +27,47 @@ QString extractedText(const QByteArray& pdf)
                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     EXPECT_TRUE(poppler.waitForFinished());
     return QString::fromUtf8(poppler.readAllStandardOutput());
+}
+
+// The standard output of a poppler or qpdf tool run on `pdf`, written to a temporary file.
+QString toolOutput(const QString& tool, QStringList arguments, const QByteArray& pdf, int* exitCode = nullptr)
+{
+    test::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "doc.pdf").string());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    arguments.replaceInStrings(QStringLiteral("{pdf}"), path);
+    QProcess process;
+    process.start(tool, arguments);
+    EXPECT_TRUE(process.waitForFinished());
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What poppler reads in the top-left quarter of one page as a reader shows it (turned by /Rotate).
+QString topLeftText(const QByteArray& pdf, int page)
+{
+    const QString number = QString::number(page);
+    const QString info = toolOutput(QStringLiteral("pdfinfo"), {"-f", number, "-l", number, "{pdf}"}, pdf);
+    const auto size =
+        QRegularExpression(QStringLiteral("Page +\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    const auto rot = QRegularExpression(QStringLiteral("Page +\\d+ rot:\\s+(\\d+)")).match(info);
+    double width = size.captured(1).toDouble(), height = size.captured(2).toDouble();
+    if (rot.captured(1) == QStringLiteral("90") || rot.captured(1) == QStringLiteral("270"))
+        std::swap(width, height);
+    return toolOutput(QStringLiteral("pdftotext"),
+                      {"-raw", "-r", "72", "-f", number, "-l", number, "-x", "0", "-y", "0", "-W",
+                       QString::number(int(width / 2)), "-H", QString::number(int(height / 4)), "-enc",
+                       "UTF-8", "{pdf}", "-"},
+                      pdf);
+}
+
+DrawingToAppend drawing(const char* name, std::vector<std::string> lines = {"Cena jedn.: 430,00 zł"})
+{
+    return {std::filesystem::path(WYCENIX_FIXTURES_DIR) / name, name, std::move(lines)};
 }
 
 OfferSheet sampleSheet()
@@ -87,4 +130,67 @@ TEST(SheetPdf, OnePageTwoHundredTenMillimetresWide)
     const double expectedMm = std::ceil(painter.height(kSheetLayoutWidth) * 210 / 900);
     EXPECT_NEAR(size.captured(2).toDouble(), expectedMm * 72 / 25.4, 0.5);
     EXPECT_GT(expectedMm, 1000) << "120 rows make one tall page";
+}
+
+TEST(OfferDocument, DrawingsFollowTheSheetStampedAtTheShownTopLeft)
+{
+    const QByteArray sheet = sheetPdf(OfferSheetPainter(sampleSheet()));
+    const OfferDocument document =
+        assembleOfferDocument(sheet, {drawing("sizes.pdf", {"Cena jedn.: 430,00 zł", "5 szt.: 2 150,00 zł"}),
+                                      drawing("issue14497.pdf"), drawing("pr6531_2.pdf")});
+    EXPECT_TRUE(document.skipped.empty());
+    EXPECT_EQ(document.offerPages, 1);
+    EXPECT_EQ(document.pages, 1 + 3 + 1 + 1);
+    ASSERT_EQ(document.drawings.size(), 3u);
+    EXPECT_EQ(document.drawings[0].pages, 3);
+    EXPECT_EQ(document.drawings[1].file, "issue14497.pdf");
+
+    int checkExit = -1;
+    toolOutput(QStringLiteral("qpdf"), {"--check", "{pdf}"}, document.pdf, &checkExit);
+    EXPECT_EQ(checkExit, 0);
+    EXPECT_FALSE(toolOutput(QStringLiteral("pdfinfo"), {"{pdf}"}, document.pdf)
+                     .contains(QStringLiteral("Encrypted:      yes")));
+    EXPECT_TRUE(topLeftText(document.pdf, 1).contains(QStringLiteral("Zakład Ślusarski Żuraw")));
+    for (int page = 2; page <= 6; ++page)
+        EXPECT_TRUE(topLeftText(document.pdf, page).contains(QStringLiteral("Cena jedn.: 430,00")))
+            << "page " << page << ":\n"
+            << topLeftText(document.pdf, page).toStdString();
+    EXPECT_TRUE(topLeftText(document.pdf, 2).contains(QStringLiteral("5 szt.: 2 150,00 zł")));
+    EXPECT_FALSE(topLeftText(document.pdf, 5).contains(QStringLiteral("szt.")));
+}
+
+TEST(OfferDocument, DrawingsThatCannotBeAppendedAreToldAndTheRestKept)
+{
+    const OfferDocument document =
+        assembleOfferDocument(sheetPdf(OfferSheetPainter(sampleSheet())),
+                              {drawing("pr6531_1.pdf"), drawing("truncated-P0017_REV_B.pdf"),
+                               drawing("nie-ma.pdf"), drawing("P0011_REV_E.pdf")});
+    ASSERT_EQ(document.skipped.size(), 3u);
+    EXPECT_EQ(document.skipped[0].file, "pr6531_1.pdf");
+    EXPECT_EQ(document.skipped[0].reason, "plik chroniony hasłem");
+    EXPECT_EQ(document.skipped[1].reason, "plik uszkodzony");
+    EXPECT_EQ(document.skipped[2].reason, "brak pliku");
+    ASSERT_EQ(document.drawings.size(), 1u);
+    EXPECT_EQ(document.pages, 2);
+    EXPECT_TRUE(topLeftText(document.pdf, 2).contains(QStringLiteral("Cena jedn.")));
+}
+
+TEST(OfferDocument, OnlyQuotedPdfDrawingsAreAppendedInOfferOrder)
+{
+    Offer offer;
+    offer.currency = "PLN";
+    for (const auto& [pdf, status] :
+         {std::pair{"b.pdf", kComponentQuoted}, std::pair{"a.PDF", kComponentQuoted},
+          std::pair{"c.pdf", kComponentDraft}, std::pair{"d.step", kComponentQuoted},
+          std::pair{"", kComponentQuoted}}) {
+        OfferComponent component;
+        component.pdf = pdf;
+        component.status = status;
+        offer.components.push_back(component);
+    }
+    const auto drawings = drawingsToAppend(offer, "/ws/OF-1", "PLN");
+    ASSERT_EQ(drawings.size(), 2u);
+    EXPECT_EQ(drawings[0].file, "b.pdf");
+    EXPECT_EQ(drawings[0].path, std::filesystem::path("/ws/OF-1/b.pdf"));
+    EXPECT_EQ(drawings[1].file, "a.PDF");
 }
