@@ -1,6 +1,7 @@
 #include "OfferDocument.h"
 
 #include "SheetFonts.h"
+#include "SheetPdf.h"
 #include "wycenix/domain/DrawingStamp.h"
 #include "wycenix/domain/FileNames.h"
 
@@ -231,6 +232,14 @@ OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vecto
                               static_cast<qsizetype>(bytes->getSize()));
     document.pages = static_cast<int>(QPDFPageDocumentHelper(out).getAllPages().size());
     return document;
+}
+
+OfferDocument offerDocument(const Offer& offer, const CompanyInfo& company,
+                            const std::optional<Client>& client, std::string_view baseCurrency,
+                            const std::filesystem::path& offerFolder)
+{
+    const QByteArray sheet = sheetPdf(OfferSheetPainter(offerSheet(offer, company, client, baseCurrency)));
+    return assembleOfferDocument(sheet, drawingsToAppend(offer, offerFolder, baseCurrency));
 }
 
 } // namespace wycenix

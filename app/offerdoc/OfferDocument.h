@@ -1,9 +1,12 @@
 #pragma once
 
+#include "wycenix/domain/Client.h"
+#include "wycenix/domain/CompanyInfo.h"
 #include "wycenix/domain/Offer.h"
 
 #include <QByteArray>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,5 +47,10 @@ std::vector<DrawingToAppend> drawingsToAppend(const Offer& offer, const std::fil
 // of what a reader shows. Drawings encrypted with an empty password are opened; the result is never
 // encrypted. Throws std::runtime_error with a Polish text only when the sheet itself cannot be used.
 OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vector<DrawingToAppend>& drawings);
+
+// The whole printed offer of `offer`, whose folder is `offerFolder`: the sheet and its drawings.
+OfferDocument offerDocument(const Offer& offer, const CompanyInfo& company,
+                            const std::optional<Client>& client, std::string_view baseCurrency,
+                            const std::filesystem::path& offerFolder);
 
 } // namespace wycenix
