@@ -16,6 +16,7 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -96,6 +97,72 @@ std::string matrixText(const std::array<double, 6>& m)
     return text + "cm";
 }
 
+// The explicit destination ([page …]) an internal link of `source` leads to; null when it leads
+// nowhere. Named destinations are looked up in the drawing's own name tree.
+QPDFObjectHandle explicitDestination(QPDF& source, QPDFObjectHandle destination)
+{
+    if (destination.isName() || destination.isString())
+        destination = QPDFOutlineDocumentHelper(source).resolveNamedDest(destination);
+    if (destination.isDictionary())
+        destination = destination.getKey("/D");
+    if (destination.isArray() && destination.getArrayNItems() > 0)
+        return destination;
+    return QPDFObjectHandle::newNull();
+}
+
+// Copying page by page nulls links to pages not yet copied: links inside the drawing are pointed at
+// the copies, links leading nowhere are removed, and actions that run something (Launch, JavaScript,
+// page and annotation /AA) are dropped. Web links stay.
+void relinkAnnotations(QPDF& source, std::vector<QPDFPageObjectHelper>& sourcePages,
+                       std::vector<QPDFPageObjectHelper>& copies)
+{
+    std::map<QPDFObjGen, QPDFObjectHandle> copyOf;
+    for (std::size_t i = 0; i < sourcePages.size(); ++i)
+        copyOf.emplace(sourcePages[i].getObjectHandle().getObjGen(), copies[i].getObjectHandle());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        QPDFObjectHandle page = copies[i].getObjectHandle();
+        page.removeKey("/AA");
+        QPDFObjectHandle sourceAnnots = sourcePages[i].getObjectHandle().getKey("/Annots");
+        QPDFObjectHandle copyAnnots = page.getKey("/Annots");
+        if (!sourceAnnots.isArray() || !copyAnnots.isArray())
+            continue;
+        QPDFObjectHandle kept = QPDFObjectHandle::newArray();
+        const int count = std::min(sourceAnnots.getArrayNItems(), copyAnnots.getArrayNItems());
+        for (int j = 0; j < count; ++j) {
+            QPDFObjectHandle original = sourceAnnots.getArrayItem(j);
+            QPDFObjectHandle annotation = copyAnnots.getArrayItem(j);
+            if (!annotation.isDictionary())
+                continue;
+            annotation.removeKey("/AA");
+            if (annotation.getKey("/Subtype").isNameAndEquals("/Link")) {
+                QPDFObjectHandle destination = original.getKey("/Dest");
+                QPDFObjectHandle action = original.getKey("/A");
+                if (action.isDictionary()) {
+                    QPDFObjectHandle kind = action.getKey("/S");
+                    if (kind.isNameAndEquals("/URI")) {
+                        kept.appendItem(annotation);
+                        continue;
+                    }
+                    if (!kind.isNameAndEquals("/GoTo"))
+                        continue;
+                    destination = action.getKey("/D");
+                }
+                QPDFObjectHandle target = explicitDestination(source, destination);
+                const auto copiedPage =
+                    target.isNull() ? copyOf.end() : copyOf.find(target.getArrayItem(0).getObjGen());
+                if (copiedPage == copyOf.end())
+                    continue;
+                QPDFObjectHandle relinked = target.shallowCopy();
+                relinked.setArrayItem(0, copiedPage->second);
+                annotation.removeKey("/A");
+                annotation.replaceKey("/Dest", relinked);
+            }
+            kept.appendItem(annotation);
+        }
+        page.replaceKey("/Annots", kept);
+    }
+}
+
 // Appends a drawing's stamped pages to `out`; stamps are made once per visible page size.
 class DrawingAppender {
 public:
@@ -103,11 +170,13 @@ public:
 
     int append(QPDF& drawing, const std::vector<std::string>& lines)
     {
+        std::vector<QPDFPageObjectHelper> sources = QPDFPageDocumentHelper(drawing).getAllPages();
         std::vector<QPDFPageObjectHelper> copies;
-        for (QPDFPageObjectHelper& source : QPDFPageDocumentHelper(drawing).getAllPages()) {
+        for (QPDFPageObjectHelper& source : sources) {
             QPDFObjectHandle copy = m_out.copyForeignObject(source.getObjectHandle());
             copies.emplace_back(copy);
         }
+        relinkAnnotations(drawing, sources, copies);
         for (QPDFPageObjectHelper& page : copies) {
             stamp(page, lines);
             m_pages.addPage(page, false);

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <set>
 
 using namespace wycenix;
 
@@ -193,4 +196,25 @@ TEST(OfferDocument, OnlyQuotedPdfDrawingsAreAppendedInOfferOrder)
     EXPECT_EQ(drawings[0].file, "b.pdf");
     EXPECT_EQ(drawings[0].path, std::filesystem::path("/ws/OF-1/b.pdf"));
     EXPECT_EQ(drawings[1].file, "a.PDF");
+}
+
+TEST(OfferDocument, LinksInsideADrawingLeadToItsCopiedPages)
+{
+    const OfferDocument document =
+        assembleOfferDocument(sheetPdf(OfferSheetPainter(sampleSheet())), {drawing("issue14847.pdf")});
+    QPDF result;
+    result.processMemoryFile("result.pdf", document.pdf.constData(),
+                             static_cast<std::size_t>(document.pdf.size()));
+    std::set<QPDFObjGen> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(result).getAllPages())
+        pages.insert(page.getObjectHandle().getObjGen());
+    int links = 0;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(result).getAllPages())
+        for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations("/Link")) {
+            QPDFObjectHandle destination = annotation.getObjectHandle().getKey("/Dest");
+            ASSERT_TRUE(destination.isArray()) << "a link that leads nowhere is removed";
+            EXPECT_TRUE(pages.contains(destination.getArrayItem(0).getObjGen()));
+            ++links;
+        }
+    EXPECT_EQ(links, 10);
 }
