@@ -91,24 +91,32 @@ Result<std::unique_ptr<WorkspaceSession>> openWorkspace(const std::string& works
     return WorkspaceSession::open(workspace);
 }
 
+std::optional<OpenedOffer> openOffer(const std::string& workspace, const std::string& wanted)
+{
+    auto session = openWorkspace(workspace);
+    if (!session) {
+        std::cerr << session.error() << '\n';
+        return std::nullopt;
+    }
+    auto offer = findOffer(*session.value(), wanted);
+    if (!offer) {
+        std::cerr << "Nie znaleziono oferty: " << wanted << '\n';
+        return std::nullopt;
+    }
+    return OpenedOffer{std::move(session).value(), std::move(*offer)};
+}
+
 int runQuote(std::span<char* const> arguments)
 {
     if (arguments.size() != 2) {
         printUsage(std::cerr);
         return 2;
     }
-    auto session = openWorkspace(arguments[0]);
-    if (!session) {
-        std::cerr << session.error() << '\n';
+    const auto opened = openOffer(arguments[0], arguments[1]);
+    if (!opened)
         return 1;
-    }
-    const auto offer = findOffer(*session.value(), arguments[1]);
-    if (!offer) {
-        std::cerr << "Nie znaleziono oferty: " << arguments[1] << '\n';
-        return 1;
-    }
-    const std::string& base = session.value()->settings().settings().defaultCurrency;
-    std::cout << toDocumentText(quoteJson(*offer, base)) << '\n';
+    const std::string& base = opened->session->settings().settings().defaultCurrency;
+    std::cout << toDocumentText(quoteJson(opened->offer, base)) << '\n';
     return 0;
 }
 

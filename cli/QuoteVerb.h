@@ -21,6 +21,15 @@ Json quoteJson(const Offer& offer, const std::string& baseCurrency);
 // be read.
 Result<std::unique_ptr<WorkspaceSession>> openWorkspace(const std::string& workspace);
 
+struct OpenedOffer {
+    std::unique_ptr<WorkspaceSession> session;
+    Offer offer;
+};
+
+// The loaded workspace and the offer a verb names; nullopt after telling the reason on stderr
+// ("Nie znaleziono oferty: …", a missing or unreadable workspace).
+std::optional<OpenedOffer> openOffer(const std::string& workspace, const std::string& wanted);
+
 // wycenix-cli quote <workspace> <offer number or folder>
 int runQuote(std::span<char* const> arguments);
 

@@ -9,17 +9,19 @@
 
 namespace wycenix::cli {
 
-// The stores are QObjects with timers, so the session brings its own Qt application. No dialog
+// The stores are QObjects with timers, so the session brings its own Qt application unless the verb
+// made one (a GUI application, to paint documents). No dialog
 // can be answered from a script: the scripted services answer "cancelled".
 struct WorkspaceSession::Parts {
     explicit Parts(CoreContext context)
-        : application(argc, argv), bridge(std::move(context), services), settings(bridge),
-          offers(bridge, settings)
+        : application(QCoreApplication::instance() ? nullptr
+                                                   : std::make_unique<QCoreApplication>(argc, argv)),
+          bridge(std::move(context), services), settings(bridge), offers(bridge, settings)
     {}
     inline static int argc = 1;
     inline static char name[] = "wycenix-cli";
     inline static char* argv[] = {name, nullptr};
-    QCoreApplication application;
+    std::unique_ptr<QCoreApplication> application;
     ScriptedPlatformServices services;
     PlatformBridge bridge;
     SettingsStore settings;

@@ -1,10 +1,11 @@
 #include "CheckVerb.h"
+#include "ExportOfferVerb.h"
 #include "Invoke.h"
 #include "MeasureVerb.h"
 #include "NewOfferVerb.h"
 #include "QuoteVerb.h"
-#include "StatsVerb.h"
 #include "SetComponentVerb.h"
+#include "StatsVerb.h"
 #include "UpdateVerbs.h"
 #include "Usage.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
         return runNewOffer(arguments.subspan(1));
     if (verb == "quote")
         return runQuote(arguments.subspan(1));
+    if (verb == "export-offer")
+        return runExportOffer(arguments.subspan(1));
     if (verb == "stats")
         return runStats(arguments.subspan(1));
     if (verb == "set-component")

@@ -25,6 +25,26 @@ protected:
     }
     void TearDown() override { unsetenv("WYCENIX_USER_DATA_DIR"); }
 
+    // A new offer of the given fixtures (stored under the given names), every component quoted.
+    std::string quotedOffer(const std::vector<std::pair<const char*, const char*>>& drawings)
+    {
+        std::vector<std::string> arguments{"new-offer", m_workspace.string()};
+        for (const auto& [fixture, name] : drawings) {
+            fs::copy_file(kFixtures / fixture, m_root / "drop" / name);
+            arguments.push_back((m_root / "drop" / name).string());
+        }
+        const auto created = runCli(arguments);
+        EXPECT_EQ(created.exitCode, 0) << created.err;
+        const json offer = json::parse(created.out);
+        wycenix::test::writeFile(m_root / "patch.json", R"({"quantity": 3})");
+        for (const json& component : offer["components"]) {
+            const auto set = runCli({"set-component", m_workspace.string(), offer["number"], component["id"]},
+                                    m_root / "patch.json");
+            EXPECT_EQ(set.exitCode, 0) << set.err;
+        }
+        return offer["number"];
+    }
+
     wycenix::test::TemporaryFolder m_folder;
     const fs::path& m_root = m_folder.path();
     const fs::path m_workspace = m_root / "workspace";
@@ -116,4 +136,43 @@ TEST_F(OfferVerbs, QuoteFailsClearlyForAnUnknownOfferOrWorkspace)
     EXPECT_EQ(missingWorkspace.exitCode, 1);
     EXPECT_EQ(missingWorkspace.err, "Folder roboczy nie istnieje: " + (m_root / "nowhere").string() + "\n");
     EXPECT_FALSE(fs::exists(m_root / "nowhere"));
+}
+
+TEST_F(OfferVerbs, ExportOfferWritesTheSheetAndDrawingsAndTellsWhatWasLeftOut)
+{
+    const std::string number =
+        quotedOffer({{"sizes.pdf", "a.pdf"}, {"pr6531_1.pdf", "b.pdf"}, {"P0011_REV_E.pdf", "c.pdf"}});
+    const auto before = wycenix::test::snapshot(m_workspace);
+    const fs::path out = m_root / "oferta.pdf";
+    const auto exported = runCli({"export-offer", m_workspace.string(), number, out.string()});
+    EXPECT_EQ(exported.exitCode, 3) << exported.err;
+    EXPECT_NE(exported.err.find("Pominięto rysunek b.pdf: plik chroniony hasłem\n"), std::string::npos)
+        << exported.err;
+    const json report = json::parse(exported.out);
+    EXPECT_EQ(report["file"], out.string());
+    EXPECT_EQ(report["pages"], 5);
+    EXPECT_EQ(report["offerPages"], 1);
+    EXPECT_EQ(report["drawings"],
+              json::parse(R"([{"file": "a.pdf", "pages": 3}, {"file": "c.pdf", "pages": 1}])"));
+    EXPECT_EQ(report["skipped"], json::parse(R"([{"file": "b.pdf", "reason": "plik chroniony hasłem"}])"));
+    EXPECT_TRUE(fs::is_regular_file(out));
+    EXPECT_EQ(wycenix::test::snapshot(m_workspace), before) << "the workspace is only read";
+}
+
+TEST_F(OfferVerbs, ExportOfferCompleteExportAndRefusals)
+{
+    const std::string number = quotedOffer({{"sizes.pdf", "a.pdf"}});
+    const fs::path out = m_root / "oferta.pdf";
+    const auto exported = runCli({"export-offer", m_workspace.string(), number, out.string()});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(json::parse(exported.out)["pages"], 4);
+
+    const auto unknown = runCli({"export-offer", m_workspace.string(), "OF-1999-0001", out.string()});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("Nie znaleziono oferty: OF-1999-0001\n"), std::string::npos) << unknown.err;
+    const auto noWorkspace = runCli({"export-offer", (m_root / "brak").string(), number, out.string()});
+    EXPECT_EQ(noWorkspace.exitCode, 1);
+    EXPECT_NE(noWorkspace.err.find("Folder roboczy nie istnieje: " + (m_root / "brak").string() + "\n"),
+              std::string::npos);
+    EXPECT_EQ(runCli({"export-offer", m_workspace.string(), number}).exitCode, 2);
 }

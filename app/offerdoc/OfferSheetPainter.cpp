@@ -1,0 +1,304 @@
+#include "OfferSheetPainter.h"
+
+#include "SheetFonts.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace wycenix {
+namespace {
+
+const QColor kText(0x24, 0x2f, 0x45); // dark blue-grey
+const QColor kMuted(0x6b, 0x76, 0x8e);
+const QColor kRule(0xe1, 0xe6, 0xf0);
+const QColor kAccent(0x4f, 0x8c, 0xff);
+const QColor kHeaderRow(0x2a, 0x35, 0x56);
+const QColor kShadedRow(0xfa, 0xfb, 0xfe);
+const QColor kDiscount(0xd6, 0x3f, 0x5c);
+const QColor kBadge(0xea, 0xf1, 0xff);
+const QColor kTermsBox(0xf4, 0xf6, 0xfb);
+constexpr double kSideMargin = 52;
+constexpr double kCellPadding = 10;
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QImage logoImage(const std::string& dataUrl)
+{
+    const auto comma = dataUrl.find(',');
+    if (dataUrl.empty() || comma == std::string::npos ||
+        dataUrl.substr(0, comma).find(";base64") == std::string::npos)
+        return {};
+    return QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(dataUrl.substr(comma + 1))));
+}
+
+// One walk over the sheet: measures when there is no painter, and paints too when there is one.
+class Pass {
+public:
+    explicit Pass(QPainter* painter) : m_painter(painter) {}
+
+    bool painting() const { return m_painter != nullptr; }
+    QPainter* painter() const { return m_painter; }
+
+    // Wrapped text in a column `width` wide from the top `y`; the height it takes.
+    double text(double x, double y, double width, const QString& text, const QFont& font,
+                const QColor& colour, Qt::Alignment align = Qt::AlignLeft) const
+    {
+        if (text.isEmpty())
+            return 0;
+        const QFontMetricsF metrics(font);
+        const int flags = static_cast<int>(align) | Qt::TextWordWrap;
+        const double height =
+            std::max(metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height(), metrics.height());
+        if (m_painter) {
+            m_painter->setFont(font);
+            m_painter->setPen(colour);
+            m_painter->drawText(QRectF(x, y, width, height), flags, text);
+        }
+        return height;
+    }
+
+    // One line centred in a row `height` high, cut short with "…" when it does not fit.
+    void cell(const QRectF& box, const QString& text, const QFont& font, const QColor& colour,
+              Qt::Alignment align = Qt::AlignLeft) const
+    {
+        if (!m_painter)
+            return;
+        const QRectF inner = box.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, inner.width());
+        m_painter->setFont(font);
+        m_painter->setPen(colour);
+        m_painter->drawText(inner, static_cast<int>(align | Qt::AlignVCenter), shown);
+    }
+
+    void fill(const QRectF& box, const QColor& colour, double radius = 0) const
+    {
+        if (!m_painter)
+            return;
+        QPainterPath path;
+        path.addRoundedRect(box, radius, radius);
+        m_painter->fillPath(path, colour);
+    }
+
+    void rule(double x, double y, double width, const QColor& colour = kRule, double thickness = 1) const
+    {
+        fill(QRectF(x, y, width, thickness), colour);
+    }
+
+private:
+    QPainter* m_painter;
+};
+
+struct Columns {
+    double x[5];
+    double width[5];
+    double right() const { return x[4] + width[4]; }
+};
+
+Columns columnsFor(double left, double inner)
+{
+    const double fixed[] = {40, 0, 70, 130, 140};
+    Columns columns{};
+    double x = left;
+    for (int i = 0; i < 5; ++i) {
+        columns.x[i] = x;
+        columns.width[i] = i == 1 ? inner - (fixed[0] + fixed[2] + fixed[3] + fixed[4]) : fixed[i];
+        x += columns.width[i];
+    }
+    return columns;
+}
+
+double paintHeader(const Pass& pass, const OfferSheet& sheet, const QImage& logo, double left, double inner,
+                   double top)
+{
+    const double leftWidth = inner * 0.58;
+    double y = top;
+    if (!logo.isNull()) {
+        if (pass.painting()) {
+            const QSizeF size = QSizeF(logo.size()).scaled(76, 76, Qt::KeepAspectRatio);
+            pass.painter()->drawImage(QRectF(QPointF(left, y), size), logo);
+        }
+        y += 76 + 12;
+    }
+    y += pass.text(left, y, leftWidth, qs(sheet.companyName), sheetFont(20, true), kText) + 4;
+    for (const std::string& line : sheet.companyLines)
+        y += pass.text(left, y, leftWidth, qs(line), sheetFont(12), kMuted) + 2;
+
+    const double rightX = left + leftWidth;
+    const double rightWidth = inner - leftWidth;
+    const QFont badgeFont = sheetFont(11, true);
+    const QString badge = QStringLiteral("OFERTA");
+    const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 2 * kCellPadding;
+    const QRectF badgeBox(left + inner - badgeWidth, top, badgeWidth, 22);
+    pass.fill(badgeBox, kBadge, 11);
+    pass.cell(badgeBox, badge, badgeFont, kAccent, Qt::AlignHCenter);
+    double ry = top + 22 + 8;
+    ry += pass.text(rightX, ry, rightWidth, qs(sheet.number), sheetFont(26, true), kText, Qt::AlignRight) + 6;
+    ry += pass.text(rightX, ry, rightWidth, qs(sheet.issuedLine), sheetFont(12), kMuted, Qt::AlignRight) + 2;
+    ry += pass.text(rightX, ry, rightWidth, qs(sheet.validLine), sheetFont(12), kMuted, Qt::AlignRight);
+    return std::max(y, ry);
+}
+
+double paintClient(const Pass& pass, const OfferSheet& sheet, double left, double inner, double top)
+{
+    double y = top + pass.text(left, top, inner, QStringLiteral("Dla"), sheetFont(11, true), kMuted) + 6;
+    if (!sheet.clientCompany)
+        return y + pass.text(left, y, inner, qs(std::string(kNoClientText)), sheetFont(13), kMuted);
+    const double leftWidth = inner * 0.58;
+    double cy = y + pass.text(left, y, leftWidth, qs(*sheet.clientCompany), sheetFont(15, true), kText) + 4;
+    for (const std::string& line : sheet.clientLines)
+        cy += pass.text(left, cy, leftWidth, qs(line), sheetFont(12), kText) + 2;
+    double ky = y;
+    for (const LabelledText& contact : sheet.clientContacts)
+        ky += pass.text(left + leftWidth, ky, inner - leftWidth, qs(contact.label + " " + contact.value),
+                        sheetFont(12), kText) +
+              2;
+    return std::max(cy, ky);
+}
+
+double paintTable(const Pass& pass, const OfferSheet& sheet, const Columns& columns, double top)
+{
+    const double width = columns.right() - columns.x[0];
+    const QRectF head(columns.x[0], top, width, 32);
+    pass.fill(head, kHeaderRow);
+    const char* titles[] = {"#", "Detal", "Ilość", "Cena szt.", "Wartość"};
+    for (int i = 0; i < 5; ++i)
+        pass.cell(QRectF(columns.x[i], top, columns.width[i], 32), QString::fromUtf8(titles[i]).toUpper(),
+                  sheetFont(11, true), Qt::white, i >= 2 ? Qt::AlignRight : Qt::AlignLeft);
+    double y = top + 32;
+    for (std::size_t i = 0; i < sheet.rows.size(); ++i) {
+        const SheetRow& row = sheet.rows[i];
+        const double height = row.material.empty() ? 36 : 48;
+        if (i % 2 == 1)
+            pass.fill(QRectF(columns.x[0], y, width, height), kShadedRow);
+        const auto box = [&](int column) {
+            return QRectF(columns.x[column], y, columns.width[column], height);
+        };
+        pass.cell(box(0), qs(row.position), sheetFont(12), kMuted);
+        if (row.material.empty()) {
+            pass.cell(box(1), qs(row.name), sheetFont(13, true), kText);
+        } else {
+            const QRectF nameBox(columns.x[1], y + 6, columns.width[1], 20);
+            pass.cell(nameBox, qs(row.name), sheetFont(13, true), kText);
+            pass.cell(nameBox.translated(0, 18), qs(row.material), sheetFont(11), kMuted);
+        }
+        pass.cell(box(2), qs(row.quantity), sheetFont(13), kText, Qt::AlignRight);
+        pass.cell(box(3), qs(row.unitPrice), sheetFont(13), kText, Qt::AlignRight);
+        pass.cell(box(4), qs(row.lineValue), sheetFont(13, true), kText, Qt::AlignRight);
+        y += height;
+        pass.rule(columns.x[0], y - 1, width);
+    }
+    y += 8;
+    for (const SheetTotal& total : sheet.totals) {
+        const bool gross = total.kind == SheetTotalKind::Gross;
+        if (gross) {
+            y += 6;
+            pass.rule(columns.x[0], y, width, kText, 1.5);
+            y += 6;
+        }
+        const double height = gross ? 36 : 26;
+        const QFont font = sheetFont(gross ? 17 : 13, total.kind != SheetTotalKind::Plain &&
+                                                          total.kind != SheetTotalKind::Discount);
+        const QColor labelColour = total.kind == SheetTotalKind::Discount ? kDiscount : kText;
+        const QColor amountColour = gross ? kAccent : labelColour;
+        pass.cell(QRectF(columns.x[0], y, columns.x[4] - columns.x[0], height), qs(total.label), font,
+                  labelColour, Qt::AlignRight);
+        pass.cell(QRectF(columns.x[4], y, columns.width[4], height), qs(total.amount), font, amountColour,
+                  Qt::AlignRight);
+        y += height;
+    }
+    return y;
+}
+
+double paintTerms(const Pass& pass, const OfferSheet& sheet, double left, double inner, double top)
+{
+    constexpr double kPadding = 16;
+    constexpr double kLabelWidth = 170;
+    const auto rows = [&](const Pass& walk) {
+        double y = top + kPadding;
+        for (const LabelledText& term : sheet.terms) {
+            const double labelHeight =
+                walk.text(left + kPadding, y + 1, kLabelWidth, qs(term.label), sheetFont(12), kMuted);
+            const double valueHeight =
+                walk.text(left + kPadding + kLabelWidth, y, inner - kLabelWidth - 2 * kPadding,
+                          qs(term.value), sheetFont(13, true), kText);
+            y += std::max(labelHeight, valueHeight) + 8;
+        }
+        return y - 8 + kPadding;
+    };
+    const double bottom = rows(Pass(nullptr));
+    pass.fill(QRectF(left, top, inner, bottom - top), kTermsBox, 8);
+    if (pass.painting())
+        rows(pass);
+    return bottom;
+}
+
+double paintFooter(const Pass& pass, const OfferSheet& sheet, double left, double inner, double top)
+{
+    pass.rule(left, top, inner);
+    const double y = top + 24;
+    const QFont plain = sheetFont(11);
+    const QString lead = QStringLiteral("Oferta wygenerowana w ");
+    const double leadHeight = pass.text(left, y + 40, inner / 2, lead, plain, kMuted);
+    pass.text(left + QFontMetricsF(plain).horizontalAdvance(lead), y + 40, inner / 2,
+              QStringLiteral("Wycenix"), sheetFont(11, true), kText);
+    const double signX = left + inner - 200;
+    pass.rule(signX, y + 38, 200, kText);
+    double sy = y + 44;
+    sy += pass.text(signX, sy, 200, qs(sheet.preparedBy), sheetFont(12, true), kText, Qt::AlignHCenter) + 2;
+    sy += pass.text(signX, sy, 200, QStringLiteral("Podpis / pieczęć"), sheetFont(10), kMuted,
+                    Qt::AlignHCenter);
+    return std::max(y + 40 + leadHeight, sy);
+}
+
+} // namespace
+
+OfferSheetPainter::OfferSheetPainter(OfferSheet sheet)
+    : m_sheet(std::move(sheet)), m_logo(logoImage(m_sheet.logoDataUrl))
+{}
+
+double OfferSheetPainter::height(double width) const
+{
+    return layout(nullptr, width);
+}
+
+void OfferSheetPainter::paint(QPainter& painter, double width) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(QRectF(0, 0, width, layout(nullptr, width)), Qt::white);
+    layout(&painter, width);
+    painter.restore();
+}
+
+double OfferSheetPainter::layout(QPainter* painter, double width) const
+{
+    const Pass pass(painter);
+    const double left = kSideMargin;
+    const double inner = width - 2 * kSideMargin;
+    if (painter) {
+        QLinearGradient bar(0, 0, width, 0);
+        bar.setColorAt(0, QColor(0x4f, 0x8c, 0xff));
+        bar.setColorAt(0.5, QColor(0x7c, 0x5c, 0xff));
+        bar.setColorAt(1, QColor(0xa8, 0x55, 0xf7));
+        painter->fillRect(QRectF(0, 0, width, 6), bar);
+    }
+    double y = paintHeader(pass, m_sheet, m_logo, left, inner, 6 + 40) + 26;
+    pass.rule(left, y, inner);
+    y = paintClient(pass, m_sheet, left, inner, y + 22) + 28;
+    if (!m_sheet.title.empty())
+        y += pass.text(left, y, inner, qs(m_sheet.title), sheetFont(20, true), kText) + 16;
+    y = paintTable(pass, m_sheet, columnsFor(left, inner), y) + 26;
+    y = paintTerms(pass, m_sheet, left, inner, y) + 22;
+    if (!m_sheet.notes.empty())
+        y += pass.text(left, y, inner, qs(m_sheet.notes), sheetFont(12), kText) + 22;
+    return paintFooter(pass, m_sheet, left, inner, y) + 44;
+}
+
+} // namespace wycenix

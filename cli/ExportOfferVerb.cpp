@@ -1,0 +1,77 @@
+#include "ExportOfferVerb.h"
+
+#include "OfferDocument.h"
+#include "QuoteVerb.h"
+#include "Usage.h"
+#include "WorkspaceSession.h"
+#include "stores/OfferStore.h"
+#include "stores/SettingsStore.h"
+#include "wycenix/core/AtomicReplace.h"
+#include "wycenix/domain/DocumentText.h"
+
+#include <QGuiApplication>
+#include <filesystem>
+#include <iostream>
+
+namespace wycenix::cli {
+namespace {
+
+Json reportJson(const std::string& file, const OfferDocument& document)
+{
+    Json drawings = Json::array();
+    for (const AppendedDrawing& drawing : document.drawings)
+        drawings.push_back(Json{{"file", drawing.file}, {"pages", drawing.pages}});
+    Json skipped = Json::array();
+    for (const SkippedDrawing& drawing : document.skipped)
+        skipped.push_back(Json{{"file", drawing.file}, {"reason", drawing.reason}});
+    return Json{{"file", file},
+                {"pages", document.pages},
+                {"offerPages", document.offerPages},
+                {"drawings", std::move(drawings)},
+                {"skipped", std::move(skipped)}};
+}
+
+} // namespace
+
+int runExportOffer(std::span<char* const> arguments)
+{
+    if (arguments.size() != 3) {
+        printUsage(std::cerr);
+        return 2;
+    }
+    // The sheet is painted with Qt's PDF writer, which needs a GUI application but no screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "wycenix-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+
+    const auto opened = openOffer(arguments[0], arguments[1]);
+    if (!opened)
+        return 1;
+    const Offer& offer = opened->offer;
+    const AppSettings& settings = opened->session->settings().settings();
+    const auto client = offer.clientId ? opened->session->offers().clientById(*offer.clientId) : std::nullopt;
+    const std::filesystem::path folder = std::filesystem::path(opened->session->workspace()) / offer.folder;
+    OfferDocument document;
+    try {
+        document = offerDocument(offer, settings.company, client, settings.defaultCurrency, folder);
+    } catch (const std::exception& fault) {
+        std::cerr << fault.what() << '\n';
+        return 1;
+    }
+    const std::string out = arguments[2];
+    const auto written = replaceFileAtomically(
+        out, std::string_view(document.pdf.constData(), static_cast<std::size_t>(document.pdf.size())));
+    if (!written) {
+        std::cerr << written.error() << '\n';
+        return 1;
+    }
+    for (const SkippedDrawing& drawing : document.skipped)
+        std::cerr << "Pominięto rysunek " << drawing.file << ": " << drawing.reason << '\n';
+    std::cout << toDocumentText(reportJson(out, document)) << '\n';
+    return document.skipped.empty() ? 0 : 3;
+}
+
+} // namespace wycenix::cli

@@ -1,0 +1,220 @@
+#include "OfferDocument.h"
+
+#include "../core/TemporaryFolder.h"
+#include "SheetPdf.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <set>
+
+using namespace wycenix;
+
+namespace {
+
+// What poppler reads out of a PDF, page by page joined.
+QString extractedText(const QByteArray& pdf)
+{
+    test::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "doc.pdf").string());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    QProcess poppler;
+    poppler.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    EXPECT_TRUE(poppler.waitForFinished());
+    return QString::fromUtf8(poppler.readAllStandardOutput());
+}
+
+// The standard output of a poppler or qpdf tool run on `pdf`, written to a temporary file.
+QString toolOutput(const QString& tool, QStringList arguments, const QByteArray& pdf, int* exitCode = nullptr)
+{
+    test::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "doc.pdf").string());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    arguments.replaceInStrings(QStringLiteral("{pdf}"), path);
+    QProcess process;
+    process.start(tool, arguments);
+    EXPECT_TRUE(process.waitForFinished());
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What poppler reads in the top-left quarter of one page as a reader shows it (turned by /Rotate).
+QString topLeftText(const QByteArray& pdf, int page)
+{
+    const QString number = QString::number(page);
+    const QString info = toolOutput(QStringLiteral("pdfinfo"), {"-f", number, "-l", number, "{pdf}"}, pdf);
+    const auto size =
+        QRegularExpression(QStringLiteral("Page +\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    const auto rot = QRegularExpression(QStringLiteral("Page +\\d+ rot:\\s+(\\d+)")).match(info);
+    double width = size.captured(1).toDouble(), height = size.captured(2).toDouble();
+    if (rot.captured(1) == QStringLiteral("90") || rot.captured(1) == QStringLiteral("270"))
+        std::swap(width, height);
+    return toolOutput(QStringLiteral("pdftotext"),
+                      {"-raw", "-r", "72", "-f", number, "-l", number, "-x", "0", "-y", "0", "-W",
+                       QString::number(int(width / 2)), "-H", QString::number(int(height / 4)), "-enc",
+                       "UTF-8", "{pdf}", "-"},
+                      pdf);
+}
+
+DrawingToAppend drawing(const char* name, std::vector<std::string> lines = {"Cena jedn.: 430,00 zł"})
+{
+    return {std::filesystem::path(WYCENIX_FIXTURES_DIR) / name, name, std::move(lines)};
+}
+
+OfferSheet sampleSheet()
+{
+    Offer offer;
+    offer.number = "OF-2026-0007";
+    offer.title = "Korpusy pomp — seria próbna";
+    offer.createdAt = "2026-03-05";
+    offer.currency = "PLN";
+    offer.discountPct = 7.5;
+    offer.shippingFlat = 100;
+    offer.paymentConditions = "Przelew 14 dni";
+    OfferComponent component;
+    component.pdf = "korpus-pompy.pdf";
+    component.quantity = 2;
+    component.material.name = "Stal nierdzewna 1.4301";
+    component.otherCosts = {OtherCost{.costPerPart = 1500}};
+    offer.components = {component};
+    CompanyInfo company;
+    company.name = "Zakład Ślusarski Żuraw";
+    return offerSheet(offer, company, std::nullopt, "PLN");
+}
+
+} // namespace
+
+TEST(SheetPdf, TextOfTheSheetExtractsWithPolishLettersAndAmounts)
+{
+    const QString text = extractedText(sheetPdf(OfferSheetPainter(sampleSheet())));
+    for (const QString& expected :
+         {QStringLiteral("OF-2026-0007"), QStringLiteral("Zakład Ślusarski Żuraw"),
+          QStringLiteral("Korpusy pomp — seria próbna"), QStringLiteral("Data: 05.03.2026"),
+          QStringLiteral("Ważna do: —"), QStringLiteral("— brak przypisanego klienta —"),
+          QStringLiteral("Rabat 7,5%"), QStringLiteral("Podpis / pieczęć"), QStringLiteral("− 232,50 zł")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\nin:\n" << text.toStdString();
+    // DejaVu draws the no-break space with the space's glyph, so poppler reads either back.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b3[ \\x{00A0}]000,00[ \\x{00A0}]zł"))));
+}
+
+TEST(SheetPdf, OnePageTwoHundredTenMillimetresWide)
+{
+    OfferSheet sheet = sampleSheet();
+    sheet.rows.resize(120, sheet.rows.front());
+    const OfferSheetPainter painter(sheet);
+    const QByteArray pdf = sheetPdf(painter);
+    test::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "doc.pdf").string());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << out.toStdString();
+    const auto size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(out);
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_NEAR(size.captured(1).toDouble(), 595.3, 0.5);
+    const double expectedMm = std::ceil(painter.height(kSheetLayoutWidth) * 210 / 900);
+    EXPECT_NEAR(size.captured(2).toDouble(), expectedMm * 72 / 25.4, 0.5);
+    EXPECT_GT(expectedMm, 1000) << "120 rows make one tall page";
+}
+
+TEST(OfferDocument, DrawingsFollowTheSheetStampedAtTheShownTopLeft)
+{
+    const QByteArray sheet = sheetPdf(OfferSheetPainter(sampleSheet()));
+    const OfferDocument document =
+        assembleOfferDocument(sheet, {drawing("sizes.pdf", {"Cena jedn.: 430,00 zł", "5 szt.: 2 150,00 zł"}),
+                                      drawing("issue14497.pdf"), drawing("pr6531_2.pdf")});
+    EXPECT_TRUE(document.skipped.empty());
+    EXPECT_EQ(document.offerPages, 1);
+    EXPECT_EQ(document.pages, 1 + 3 + 1 + 1);
+    ASSERT_EQ(document.drawings.size(), 3u);
+    EXPECT_EQ(document.drawings[0].pages, 3);
+    EXPECT_EQ(document.drawings[1].file, "issue14497.pdf");
+
+    int checkExit = -1;
+    toolOutput(QStringLiteral("qpdf"), {"--check", "{pdf}"}, document.pdf, &checkExit);
+    EXPECT_EQ(checkExit, 0);
+    EXPECT_FALSE(toolOutput(QStringLiteral("pdfinfo"), {"{pdf}"}, document.pdf)
+                     .contains(QStringLiteral("Encrypted:      yes")));
+    EXPECT_TRUE(topLeftText(document.pdf, 1).contains(QStringLiteral("Zakład Ślusarski Żuraw")));
+    for (int page = 2; page <= 6; ++page)
+        EXPECT_TRUE(topLeftText(document.pdf, page).contains(QStringLiteral("Cena jedn.: 430,00")))
+            << "page " << page << ":\n"
+            << topLeftText(document.pdf, page).toStdString();
+    EXPECT_TRUE(topLeftText(document.pdf, 2).contains(QStringLiteral("5 szt.: 2 150,00 zł")));
+    EXPECT_FALSE(topLeftText(document.pdf, 5).contains(QStringLiteral("szt.")));
+}
+
+TEST(OfferDocument, DrawingsThatCannotBeAppendedAreToldAndTheRestKept)
+{
+    const OfferDocument document =
+        assembleOfferDocument(sheetPdf(OfferSheetPainter(sampleSheet())),
+                              {drawing("pr6531_1.pdf"), drawing("truncated-P0017_REV_B.pdf"),
+                               drawing("nie-ma.pdf"), drawing("P0011_REV_E.pdf")});
+    ASSERT_EQ(document.skipped.size(), 3u);
+    EXPECT_EQ(document.skipped[0].file, "pr6531_1.pdf");
+    EXPECT_EQ(document.skipped[0].reason, "plik chroniony hasłem");
+    EXPECT_EQ(document.skipped[1].reason, "plik uszkodzony");
+    EXPECT_EQ(document.skipped[2].reason, "brak pliku");
+    ASSERT_EQ(document.drawings.size(), 1u);
+    EXPECT_EQ(document.pages, 2);
+    EXPECT_TRUE(topLeftText(document.pdf, 2).contains(QStringLiteral("Cena jedn.")));
+}
+
+TEST(OfferDocument, OnlyQuotedPdfDrawingsAreAppendedInOfferOrder)
+{
+    Offer offer;
+    offer.currency = "PLN";
+    for (const auto& [pdf, status] :
+         {std::pair{"b.pdf", kComponentQuoted}, std::pair{"a.PDF", kComponentQuoted},
+          std::pair{"c.pdf", kComponentDraft}, std::pair{"d.step", kComponentQuoted},
+          std::pair{"", kComponentQuoted}}) {
+        OfferComponent component;
+        component.pdf = pdf;
+        component.status = status;
+        offer.components.push_back(component);
+    }
+    const auto drawings = drawingsToAppend(offer, "/ws/OF-1", "PLN");
+    ASSERT_EQ(drawings.size(), 2u);
+    EXPECT_EQ(drawings[0].file, "b.pdf");
+    EXPECT_EQ(drawings[0].path, std::filesystem::path("/ws/OF-1/b.pdf"));
+    EXPECT_EQ(drawings[1].file, "a.PDF");
+}
+
+TEST(OfferDocument, LinksInsideADrawingLeadToItsCopiedPages)
+{
+    const OfferDocument document =
+        assembleOfferDocument(sheetPdf(OfferSheetPainter(sampleSheet())), {drawing("issue14847.pdf")});
+    QPDF result;
+    result.processMemoryFile("result.pdf", document.pdf.constData(),
+                             static_cast<std::size_t>(document.pdf.size()));
+    std::set<QPDFObjGen> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(result).getAllPages())
+        pages.insert(page.getObjectHandle().getObjGen());
+    int links = 0;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(result).getAllPages())
+        for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations("/Link")) {
+            QPDFObjectHandle destination = annotation.getObjectHandle().getKey("/Dest");
+            ASSERT_TRUE(destination.isArray()) << "a link that leads nowhere is removed";
+            EXPECT_TRUE(pages.contains(destination.getArrayItem(0).getObjGen()));
+            ++links;
+        }
+    EXPECT_EQ(links, 10);
+}
