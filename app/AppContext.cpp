@@ -193,6 +193,17 @@ StatisticsModel* AppContext::createStatisticsModel(QObject* screen)
     return adopt(new StatisticsModel(m_offers, m_settings, Sources::system().nowMs), screen);
 }
 
+ProductionListModel* AppContext::createProductionListModel(QObject* screen)
+{
+    return adopt(new ProductionListModel(m_production, m_settings, m_router), screen);
+}
+
+ProductionDetailModel* AppContext::createProductionDetailModel(const QString& orderId, QObject* screen)
+{
+    return adopt(new ProductionDetailModel({m_production, m_offers, m_settings, m_bridge, m_router}, orderId),
+                 screen);
+}
+
 StepModelViewer* AppContext::createStepModelViewer(QObject* view)
 {
     return new StepModelViewer(m_stepMeshSource, view);

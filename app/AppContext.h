@@ -13,6 +13,8 @@
 #include "screens/OfferDetailModel.h"
 #include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
+#include "screens/ProductionDetailModel.h"
+#include "screens/ProductionListModel.h"
 #include "screens/SettingsModel.h"
 #include "screens/StatisticsModel.h"
 #include "shell/Router.h"
@@ -103,6 +105,9 @@ public:
     // Follows the offers and the clients' names for as long as the screen lives.
     Q_INVOKABLE wycenix::DashboardModel* createDashboardModel(QObject* screen);
     Q_INVOKABLE wycenix::StatisticsModel* createStatisticsModel(QObject* screen);
+    Q_INVOKABLE wycenix::ProductionListModel* createProductionListModel(QObject* screen);
+    Q_INVOKABLE wycenix::ProductionDetailModel* createProductionDetailModel(const QString& orderId,
+                                                                            QObject* screen);
 
     // The model of a 3D view (`view`, which owns it), reading through the program's STEP reader.
     Q_INVOKABLE wycenix::StepModelViewer* createStepModelViewer(QObject* view);

@@ -17,6 +17,8 @@ Item {
         "Offers": "OffersScreen.qml",
         "OfferDetail": "OfferDetailScreen.qml",
         "Onboarding": "OnboardingScreen.qml",
+        "ProductionDetail": "ProductionDetailScreen.qml",
+        "ProductionList": "ProductionListScreen.qml",
         "Settings": "SettingsScreen.qml",
         "Statistics": "StatisticsScreen.qml"
     })

@@ -81,22 +81,23 @@ public:
     static QString fontFamily() { return QStringLiteral("Inter"); }
     static int radius() { return 10; }
 
-    // Each offer status's colour (draft faint, sent blue, accepted green, rejected red); a
+    // Each status's colour: of an offer (draft faint, sent blue, accepted green, rejected red)
+    // and of a production line (queued faint, in progress blue, outside violet, done green); a
     // property, so that bindings follow a change of theme.
     QVariantMap statusColors() const
     {
-        return {{QStringLiteral("draft"), textFaint()},
-                {QStringLiteral("sent"), brand()},
-                {QStringLiteral("accepted"), accent()},
-                {QStringLiteral("rejected"), danger()}};
+        return {{QStringLiteral("draft"), textFaint()},  {QStringLiteral("sent"), brand()},
+                {QStringLiteral("accepted"), accent()},  {QStringLiteral("rejected"), danger()},
+                {QStringLiteral("queued"), textFaint()}, {QStringLiteral("in_progress"), brand()},
+                {QStringLiteral("external"), violet()},  {QStringLiteral("done"), accent()}};
     }
     // The same as text, or as the ground of a white symbol.
     QVariantMap statusTextColors() const
     {
-        return {{QStringLiteral("draft"), textMuted()},
-                {QStringLiteral("sent"), brandText()},
-                {QStringLiteral("accepted"), accentText()},
-                {QStringLiteral("rejected"), dangerText()}};
+        return {{QStringLiteral("draft"), textMuted()},     {QStringLiteral("sent"), brandText()},
+                {QStringLiteral("accepted"), accentText()}, {QStringLiteral("rejected"), dangerText()},
+                {QStringLiteral("queued"), textMuted()},    {QStringLiteral("in_progress"), brandText()},
+                {QStringLiteral("external"), violet()},     {QStringLiteral("done"), accentText()}};
     }
 
 signals:

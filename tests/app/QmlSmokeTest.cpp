@@ -2,6 +2,7 @@
 #include "platform/ScriptedPlatformServices.h"
 #include "screens/ClientsModel.h"
 #include "screens/OnboardingModel.h"
+#include "screens/ProductionListModel.h"
 #include "screens/RecordListModel.h"
 #include "shell/QmlSetup.h"
 
@@ -507,6 +508,38 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
     ASSERT_EQ(m_context->offers().offers().size(), 4u);
     EXPECT_EQ(m_context->offers().offers().front().validUntil, "2025-04-20T00:00:00.000Z");
     EXPECT_EQ(m_context->offers().offers().front().title, "Korpusy pompy");
+}
+
+// An order handed over from an offer: listed with its progress, its lines shown, and one click on
+// a line's status button sets it without opening the line.
+TEST_F(QmlSmoke, ProductionOrderListsItsLinesAndTakesAStatusInOneClick)
+{
+    QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    const std::string offerRoute = seedOffers().front();
+    const Offer offer = *m_context->offers().offerById(offerRoute.substr(std::string("/offers/").size()));
+    const Result<ProductionOrder> created = m_context->production().createFromOffer(offer);
+    ASSERT_TRUE(created) << created.error();
+    const ProductionOrder& order = created.value();
+    ASSERT_EQ(order.components.size(), 1u);
+
+    m_context->router()->navigate(QStringLiteral("/production"));
+    expectCleanFrame(*window, "production list");
+    auto* list = window->findChild<QObject*>(QStringLiteral("productionListScreen"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("vm").value<ProductionListModel*>()->rows()->count(), 1);
+
+    const QString detailRoute = QStringLiteral("/production/") + QString::fromStdString(order.id);
+    m_context->router()->navigate(detailRoute);
+    expectCleanFrame(*window, "production detail");
+    auto* screen = window->findChild<QQuickItem*>(QStringLiteral("productionDetailScreen"));
+    ASSERT_NE(screen, nullptr);
+    const QList<QQuickItem*> done = itemsNamed(window->contentItem(), QStringLiteral("status-done"));
+    ASSERT_EQ(done.size(), 1);
+    click(*window, *done.front());
+    EXPECT_EQ(m_context->production().orderById(order.id)->components[0].status, kProductionDone);
+    EXPECT_EQ(m_context->router()->path(), detailRoute) << "the status cell does not open the line";
+    expectCleanFrame(*window, "production detail, line done");
 }
 
 TEST_F(QmlSmoke, StatisticsOfAYearWithoutOffersShowEveryYearAtOneClick)

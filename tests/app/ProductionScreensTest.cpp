@@ -1,0 +1,284 @@
+#include "StoreFixture.h"
+#include "screens/ProductionDetailModel.h"
+#include "screens/ProductionListModel.h"
+#include "shell/Router.h"
+#include "stores/OfferStore.h"
+#include "stores/ProductionStore.h"
+#include "wycenix/domain/DocumentText.h"
+
+#include <gtest/gtest.h>
+
+namespace wycenix {
+namespace {
+
+// Orders written into the workspace as another workstation left them, read by real stores.
+class ProductionScreensTest : public StoreFixture {
+protected:
+    ProductionScreensTest()
+    {
+        addClientAndActiveUser();
+        offers = std::make_unique<OfferStore>(*bridge, *settings, fixedSources());
+        production = std::make_unique<ProductionStore>(*bridge, *settings, fixedSources());
+        EXPECT_TRUE(offers->load());
+    }
+
+    static ProductionItem line(const std::string& id, const std::string& status = kProductionQueued)
+    {
+        ProductionItem item;
+        item.id = id;
+        item.title = "Wałek " + id;
+        item.status = status;
+        return item;
+    }
+
+    static ProductionOrder order(const std::string& id, const std::string& number,
+                                 std::vector<ProductionItem> lines = {})
+    {
+        ProductionOrder order;
+        order.id = id;
+        order.number = order.folder = number;
+        order.offerId = "BRAK";
+        order.offerNumber = "OF-2025-0007";
+        order.clientId = "K1";
+        order.createdAt = "2025-03-04T10:00:00.000Z";
+        order.createdBy = "Jan Kowal";
+        order.components = std::move(lines);
+        return order;
+    }
+
+    void write(const ProductionOrder& order)
+    {
+        writeFile(workspaceFile(QString::fromStdString("_production/" + order.folder + "/zlecenie.json")),
+                  toDocumentText(order.toJson()).c_str());
+    }
+
+    // Writes the orders and reads them into the store.
+    void stored(const std::vector<ProductionOrder>& orders)
+    {
+        for (const ProductionOrder& each : orders)
+            write(each);
+        ASSERT_TRUE(production->load());
+    }
+
+    std::unique_ptr<ProductionDetailModel> detail(const std::string& orderId)
+    {
+        return std::make_unique<ProductionDetailModel>(
+            ProductionDetailModel::Dependencies{*production, *offers, *settings, *bridge, router},
+            QString::fromStdString(orderId));
+    }
+
+    std::vector<std::string> historyOf(const std::string& orderId, const std::string& lineId) const
+    {
+        std::vector<std::string> statuses;
+        const ProductionOrder order = *production->orderById(orderId);
+        for (const ProductionItem& item : order.components)
+            if (item.id == lineId)
+                for (const StatusChange& change : item.statusHistory)
+                    statuses.push_back(change.status + " " + change.by.value_or("-"));
+        return statuses;
+    }
+
+    ScriptedPlatformServices::Shown lastShown() const
+    {
+        return services.shown.isEmpty() ? ScriptedPlatformServices::Shown{} : services.shown.back();
+    }
+
+    std::unique_ptr<OfferStore> offers;
+    std::unique_ptr<ProductionStore> production;
+    Router router;
+};
+
+TEST_F(ProductionScreensTest, ListShowsOrdersByNumberDescendingWithProgressClientAndPreparer)
+{
+    ProductionOrder older = order("Z1", "ZP-2024-0099", {line("L1", kProductionDone)});
+    older.createdAt = "2025-06-01T10:00:00.000Z"; // created later than its number says
+    ProductionOrder lost = order("Z2", "ZP-2025-0011", {line("L1", kProductionDone), line("L2")});
+    lost.clientId = "K9"; // a client deleted since
+    lost.createdBy = "";
+    ProductionOrder none = order("Z3", "ZP-2025-0012");
+    none.clientId.reset();
+    stored({older, lost, none});
+
+    ProductionListModel model(*production, *settings, router);
+    EXPECT_EQ(model.countLine(), "3 zleceń produkcyjnych");
+    const QList<QVariantMap>& rows = model.rows()->rows();
+    ASSERT_EQ(rows.size(), 3);
+    struct Expected {
+        const char* number;
+        const char* client;
+        const char* progress;
+        bool complete;
+        const char* createdBy;
+    };
+    const Expected expected[] = {
+        {"ZP-2025-0012", "—", "0/0 gotowe", false, "Jan Kowal"},
+        {"ZP-2025-0011", "—", "1/2 gotowe", false, "—"},
+        {"ZP-2024-0099", "Frezpol", "1/1 gotowe", true, "Jan Kowal"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].number);
+        EXPECT_EQ(rows[i].value("number").toString(), expected[i].number);
+        EXPECT_EQ(rows[i].value("client").toString(), expected[i].client);
+        EXPECT_EQ(rows[i].value("progress").toString(), expected[i].progress);
+        EXPECT_EQ(rows[i].value("complete").toBool(), expected[i].complete);
+        EXPECT_EQ(rows[i].value("createdBy").toString(), expected[i].createdBy);
+        EXPECT_EQ(rows[i].value("offerNumber").toString(), "OF-2025-0007");
+    }
+    EXPECT_EQ(rows[2].value("created").toString(), "01.06.2025");
+
+    model.open("Z2");
+    EXPECT_EQ(router.path(), "/production/Z2");
+    model.openScanner();
+    EXPECT_EQ(router.path(), "/production-scan");
+
+    // A status set anywhere shows in the list at once.
+    ASSERT_TRUE(production->setComponentStatus("Z2", "L2", kProductionDone));
+    EXPECT_EQ(model.rows()->rows()[1].value("progress").toString(), "2/2 gotowe");
+    EXPECT_TRUE(model.rows()->rows()[1].value("complete").toBool());
+}
+
+TEST_F(ProductionScreensTest, DetailShowsTheLinesWhatTheyAreMadeFromAndAnEmptyOrderAsSuch)
+{
+    ProductionItem full = line("L1");
+    full.quantity = 12;
+    full.materialName = "S355";
+    full.materialSummary = "⌀25×120 mm";
+    full.operations = {"Toczenie", "Frezowanie"};
+    full.externalServices = {"Hartowanie"};
+    ProductionItem bare = line("L2");
+    bare.quantity = 2.5;
+    stored({order("Z1", "ZP-2025-0001", {full, bare}), order("Z2", "ZP-2025-0002")});
+
+    const auto model = detail("Z1");
+    ASSERT_TRUE(model->found());
+    EXPECT_EQ(model->order().value("number").toString(), "ZP-2025-0001");
+    EXPECT_EQ(model->order().value("client").toString(), "Frezpol");
+    EXPECT_EQ(model->order().value("created").toString(), "04.03.2025");
+    const QList<QVariantMap>& rows = model->lines()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("quantity").toString(), "12");
+    EXPECT_EQ(rows[0].value("material").toString(), "S355 · ⌀25×120 mm");
+    EXPECT_EQ(rows[0].value("operations").toString(), "Toczenie, Frezowanie");
+    EXPECT_EQ(rows[0].value("services").toString(), "Hartowanie");
+    EXPECT_EQ(rows[1].value("quantity").toString(), "2,5");
+    EXPECT_EQ(rows[1].value("material").toString(), "—");
+    EXPECT_EQ(rows[1].value("operations").toString(), "—");
+    EXPECT_EQ(rows[1].value("services").toString(), "—");
+
+    model->openComponent("L2");
+    EXPECT_EQ(router.path(), "/production/Z1/c/L2");
+
+    const auto empty = detail("Z2");
+    EXPECT_EQ(empty->lines()->count(), 0);
+    EXPECT_EQ(empty->order().value("progress").toString(), "0/0 gotowe");
+    EXPECT_FALSE(empty->order().value("complete").toBool());
+    EXPECT_FALSE(empty->order().value("hasLines").toBool());
+
+    EXPECT_FALSE(detail("ZX")->found());
+
+    QStringList buttons;
+    for (const QVariant& status : model->statuses())
+        buttons << status.toMap().value("value").toString() + " " + status.toMap().value("mark").toString() +
+                       " " + status.toMap().value("label").toString();
+    EXPECT_EQ(buttons, (QStringList{"queued ⏳ W kolejce", "in_progress ⚙️ W produkcji",
+                                    "external 🚚 Na zewnątrz", "done ✅ Gotowe"}));
+}
+
+TEST_F(ProductionScreensTest, OrderAppearsOnceTheStoreHasReadIt)
+{
+    write(order("Z1", "ZP-2025-0001", {line("L1")}));
+    const auto model = detail("Z1");
+    EXPECT_FALSE(model->found());
+    ASSERT_TRUE(production->load());
+    EXPECT_TRUE(model->found());
+    EXPECT_EQ(model->lines()->count(), 1);
+}
+
+TEST_F(ProductionScreensTest, EachNewStatusIsOneHistoryEntryAndTheCurrentOneAddsNothing)
+{
+    stored({order("Z1", "ZP-2025-0001", {line("L1"), line("L2", kProductionDone)})});
+    const auto model = detail("Z1");
+    model->setStatus("L1", kProductionQueued);
+    EXPECT_TRUE(historyOf("Z1", "L1").empty());
+
+    model->setStatus("L1", kProductionExternal);
+    model->setStatus("L1", kProductionExternal);
+    model->setStatus("L1", kProductionDone);
+    EXPECT_EQ(historyOf("Z1", "L1"), (std::vector<std::string>{"external Anna Nowak", "done Anna Nowak"}));
+    EXPECT_EQ(model->lines()->rows()[0].value("status").toString(), kProductionDone);
+    EXPECT_EQ(model->order().value("progress").toString(), "2/2 gotowe");
+    EXPECT_TRUE(model->order().value("complete").toBool());
+
+    // What was written is what another workstation reads.
+    ProductionStore other(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(other.load());
+    EXPECT_EQ(other.orderById("Z1")->components[0].status, kProductionDone);
+}
+
+TEST_F(ProductionScreensTest, AFailedStatusWriteIsToldBesideTheLineUntilAWriteGoesThrough)
+{
+    stored({order("Z1", "ZP-2025-0001", {line("L1"), line("L2")})});
+    const auto model = detail("Z1");
+    // A folder where the document belongs: it cannot be replaced.
+    const QString document = workspaceFile("_production/ZP-2025-0001/zlecenie.json");
+    QFile::remove(document);
+    QDir().mkpath(document + "/zajete");
+
+    model->setStatus("L1", kProductionInProgress);
+    const QString error = model->lines()->rows()[0].value("statusError").toString();
+    EXPECT_TRUE(error.startsWith("⚠ Nie udało się zapisać statusu: ")) << error.toStdString();
+    EXPECT_GT(error.size(), QString("⚠ Nie udało się zapisać statusu: ").size());
+    EXPECT_EQ(model->lines()->rows()[0].value("status").toString(), kProductionInProgress)
+        << "the store keeps the change";
+    EXPECT_EQ(model->lines()->rows()[1].value("statusError").toString(), "");
+    EXPECT_TRUE(services.shown.isEmpty()) << "no message box";
+
+    QDir(document).removeRecursively();
+    model->setStatus("L1", kProductionDone);
+    EXPECT_EQ(model->lines()->rows()[0].value("statusError").toString(), "");
+}
+
+TEST_F(ProductionScreensTest, OfferLinkWorksOnlyWhileTheOfferExists)
+{
+    NewOfferInput input;
+    input.title = "Wałki";
+    const Offer offer = offers->createOffer(input).value();
+    ProductionOrder linked = order("Z1", "ZP-2025-0001");
+    linked.offerId = offer.id;
+    linked.offerNumber = offer.number;
+    stored({linked, order("Z2", "ZP-2025-0002")});
+
+    const auto gone = detail("Z2");
+    EXPECT_EQ(gone->order().value("offerNumber").toString(), "OF-2025-0007");
+    EXPECT_FALSE(gone->order().value("offerLinked").toBool());
+    const QString before = router.path();
+    gone->goToOffer();
+    EXPECT_EQ(router.path(), before);
+
+    const auto model = detail("Z1");
+    EXPECT_TRUE(model->order().value("offerLinked").toBool());
+    model->goToOffer();
+    EXPECT_EQ(router.path().toStdString(), "/offers/" + offer.id);
+
+    ASSERT_TRUE(offers->deleteOffer(offer.id));
+    EXPECT_FALSE(model->order().value("offerLinked").toBool());
+}
+
+TEST_F(ProductionScreensTest, OrderFolderOpensInTheFileManagerOrSaysWhyNot)
+{
+    stored({order("Z1", "ZP-2025-0001")});
+    const auto model = detail("Z1");
+    model->openOrderFolder();
+    const QString folder = workspaceFile("_production/ZP-2025-0001");
+    EXPECT_EQ(lastShown().kind, "openPath");
+    EXPECT_EQ(lastShown().text, folder);
+
+    QDir(folder).removeRecursively();
+    model->openOrderFolder();
+    EXPECT_EQ(lastShown().title, "Błąd otwierania folderu");
+    EXPECT_EQ(lastShown().text,
+              "Nie udało się otworzyć folderu.\nŚcieżka: " + folder + "\n\nFolder nie istnieje: " + folder);
+}
+
+} // namespace
+} // namespace wycenix
