@@ -204,6 +204,15 @@ ProductionDetailModel* AppContext::createProductionDetailModel(const QString& or
                  screen);
 }
 
+ProductionComponentModel* AppContext::createProductionComponentModel(const QString& orderId,
+                                                                     const QString& componentId,
+                                                                     QObject* screen)
+{
+    return adopt(
+        new ProductionComponentModel({m_production, m_settings, m_bridge, m_router}, orderId, componentId),
+        screen);
+}
+
 StepModelViewer* AppContext::createStepModelViewer(QObject* view)
 {
     return new StepModelViewer(m_stepMeshSource, view);

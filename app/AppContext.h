@@ -13,6 +13,7 @@
 #include "screens/OfferDetailModel.h"
 #include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
+#include "screens/ProductionComponentModel.h"
 #include "screens/ProductionDetailModel.h"
 #include "screens/ProductionListModel.h"
 #include "screens/SettingsModel.h"
@@ -108,6 +109,8 @@ public:
     Q_INVOKABLE wycenix::ProductionListModel* createProductionListModel(QObject* screen);
     Q_INVOKABLE wycenix::ProductionDetailModel* createProductionDetailModel(const QString& orderId,
                                                                             QObject* screen);
+    Q_INVOKABLE wycenix::ProductionComponentModel*
+    createProductionComponentModel(const QString& orderId, const QString& componentId, QObject* screen);
 
     // The model of a 3D view (`view`, which owns it), reading through the program's STEP reader.
     Q_INVOKABLE wycenix::StepModelViewer* createStepModelViewer(QObject* view);

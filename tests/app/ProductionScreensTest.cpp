@@ -1,4 +1,6 @@
+#include "../domain/ScopedTimeZone.h"
 #include "StoreFixture.h"
+#include "screens/ProductionComponentModel.h"
 #include "screens/ProductionDetailModel.h"
 #include "screens/ProductionListModel.h"
 #include "shell/Router.h"
@@ -65,6 +67,13 @@ protected:
         return std::make_unique<ProductionDetailModel>(
             ProductionDetailModel::Dependencies{*production, *offers, *settings, *bridge, router},
             QString::fromStdString(orderId));
+    }
+
+    std::unique_ptr<ProductionComponentModel> component(const std::string& orderId, const std::string& lineId)
+    {
+        return std::make_unique<ProductionComponentModel>(
+            ProductionComponentModel::Dependencies{*production, *settings, *bridge, router},
+            QString::fromStdString(orderId), QString::fromStdString(lineId));
     }
 
     std::vector<std::string> historyOf(const std::string& orderId, const std::string& lineId) const
@@ -278,6 +287,140 @@ TEST_F(ProductionScreensTest, OrderFolderOpensInTheFileManagerOrSaysWhyNot)
     EXPECT_EQ(lastShown().title, "Błąd otwierania folderu");
     EXPECT_EQ(lastShown().text,
               "Nie udało się otworzyć folderu.\nŚcieżka: " + folder + "\n\nFolder nie istnieje: " + folder);
+}
+
+TEST_F(ProductionScreensTest, ArrowsWalkTheLinesAndStopAtTheEnds)
+{
+    stored({order("Z1", "ZP-2025-0001", {line("L1"), line("L2"), line("L3")}),
+            order("Z2", "ZP-2025-0002", {line("M1")})});
+    struct Case {
+        const char* order;
+        const char* line;
+        const char* position;
+        const char* previous; // where "‹" leads, "" when it is disabled
+        const char* next;
+    };
+    const Case cases[] = {
+        {"Z1", "L1", "1/3", "", "/production/Z1/c/L2"},
+        {"Z1", "L2", "2/3", "/production/Z1/c/L1", "/production/Z1/c/L3"},
+        {"Z1", "L3", "3/3", "/production/Z1/c/L2", ""},
+        {"Z2", "M1", "1/1", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.order) + " " + c.line);
+        const auto model = component(c.order, c.line);
+        const QVariantMap header = model->header();
+        EXPECT_EQ(header.value("position").toString() + "/" + header.value("count").toString(), c.position);
+        EXPECT_EQ(header.value("hasPrevious").toBool(), *c.previous != 0);
+        EXPECT_EQ(header.value("hasNext").toBool(), *c.next != 0);
+        for (const auto& [move, target] : {std::pair{&ProductionComponentModel::goPrevious, c.previous},
+                                           std::pair{&ProductionComponentModel::goNext, c.next}}) {
+            router.navigate("/production");
+            (model.get()->*move)();
+            EXPECT_EQ(router.path(), *target ? QString(target) : QString("/production"));
+        }
+    }
+}
+
+TEST_F(ProductionScreensTest, ComponentViewLeadsBackToItsOrderItsCardAndItsOfferComponent)
+{
+    ProductionItem item = line("L1");
+    item.sourceComponentId = "C7";
+    ProductionOrder linked = order("Z1", "ZP-2025-0001", {item});
+    linked.offerId = "O1";
+    stored({linked});
+    const auto model = component("Z1", "L1");
+    EXPECT_EQ(model->header().value("orderNumber").toString(), "ZP-2025-0001");
+    EXPECT_EQ(model->header().value("offerNumber").toString(), "OF-2025-0007");
+    model->back();
+    EXPECT_EQ(router.path(), "/production/Z1");
+    model->printCard();
+    EXPECT_EQ(router.path(), "/production/Z1/c/L1/print");
+    model->goToSourceOffer();
+    EXPECT_EQ(router.path(), "/offers/O1/c/C7");
+
+    const auto noLine = component("Z1", "L9");
+    EXPECT_TRUE(noLine->orderFound());
+    EXPECT_FALSE(noLine->lineFound());
+    const auto noOrder = component("Z9", "L1");
+    EXPECT_FALSE(noOrder->orderFound());
+    noOrder->back();
+    EXPECT_EQ(router.path(), "/production");
+}
+
+TEST_F(ProductionScreensTest, ComponentViewSetsAStatusOnceAndShowsItAtTheEndOfTheHistory)
+{
+    const ScopedTimeZone warsaw("Europe/Warsaw");
+    ProductionItem item = line("L1");
+    item.statusHistory = {StatusChange{kProductionInProgress, "2025-03-05T07:12:00.000Z", std::nullopt}};
+    item.status = kProductionInProgress;
+    stored({order("Z1", "ZP-2025-0001", {item})});
+    const auto model = component("Z1", "L1");
+    ASSERT_EQ(model->history()->count(), 1);
+    EXPECT_EQ(model->history()->rows()[0].value("time").toString(), "05.03.2025 08:12");
+
+    model->setStatus(kProductionInProgress);
+    EXPECT_EQ(model->history()->count(), 1);
+    model->setStatus(kProductionDone);
+    ASSERT_EQ(model->history()->count(), 2);
+    const QVariantMap newest = model->history()->rows()[1];
+    EXPECT_EQ(newest.value("label").toString(), "Gotowe");
+    EXPECT_EQ(newest.value("time").toString(), "01.01.2025 13:00 · Anna Nowak");
+    EXPECT_EQ(model->line().value("status").toString(), kProductionDone);
+    EXPECT_EQ(model->line().value("statusLabel").toString(), "Gotowe");
+
+    // A folder where the document belongs: the next write fails and says so.
+    const QString document = workspaceFile("_production/ZP-2025-0001/zlecenie.json");
+    QFile::remove(document);
+    QDir().mkpath(document + "/zajete");
+    model->setStatus(kProductionExternal);
+    EXPECT_TRUE(
+        model->line().value("statusError").toString().startsWith("⚠ Nie udało się zapisać statusu: "));
+    EXPECT_EQ(model->line().value("status").toString(), kProductionExternal);
+    EXPECT_EQ(model->history()->count(), 3);
+}
+
+TEST_F(ProductionScreensTest, DrawingsAreReadFromTheOrderFolderThePdfFirst)
+{
+    ProductionItem pair = line("L1");
+    pair.pdf = "a.pdf";
+    pair.stepFile = "a.step";
+    ProductionItem modelOnly = line("L2");
+    modelOnly.pdf = "wal.STP";
+    ProductionItem unreadable = line("L3");
+    unreadable.pdf = "zly.pdf";
+    unreadable.stepFile = "zly.step";
+    ProductionItem missing = line("L4");
+    missing.pdf = "brak.pdf";
+    stored({order("Z1", "ZP-2025-0001", {pair, modelOnly, unreadable, missing})});
+    for (const char* name : {"a.pdf", "a.step", "wal.STP", "zly.step"})
+        writeFile(workspaceFile(QString("_production/ZP-2025-0001/") + name), QByteArray("bajty ") + name);
+    // A folder under the PDF's name cannot be read as a file.
+    QDir().mkpath(workspaceFile("_production/ZP-2025-0001/zly.pdf"));
+
+    struct Case {
+        const char* line;
+        const char* pdfName;
+        const char* stepName;
+        QByteArray pdf;
+        QByteArray step;
+    };
+    const Case cases[] = {
+        {"L1", "a.pdf", "a.step", "bajty a.pdf", "bajty a.step"},
+        {"L2", "", "wal.STP", "", "bajty wal.STP"},
+        {"L3", "zly.pdf", "zly.step", "", ""}, // the model is not read after the PDF failed
+        {"L4", "brak.pdf", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto model = component("Z1", c.line);
+        EXPECT_EQ(model->pdfName(), c.pdfName);
+        EXPECT_EQ(model->stepName(), c.stepName);
+        waitFor([&] { return model->drawingsLoaded(); });
+        ASSERT_TRUE(model->drawingsLoaded());
+        EXPECT_EQ(model->pdfData(), c.pdf);
+        EXPECT_EQ(model->stepData(), c.step);
+    }
 }
 
 } // namespace

@@ -540,6 +540,18 @@ TEST_F(QmlSmoke, ProductionOrderListsItsLinesAndTakesAStatusInOneClick)
     EXPECT_EQ(m_context->production().orderById(order.id)->components[0].status, kProductionDone);
     EXPECT_EQ(m_context->router()->path(), detailRoute) << "the status cell does not open the line";
     expectCleanFrame(*window, "production detail, line done");
+
+    const QString lineRoute = detailRoute + "/c/" + QString::fromStdString(order.components[0].id);
+    m_context->router()->navigate(lineRoute);
+    expectCleanFrame(*window, "production line");
+    const QList<QQuickItem*> queued = itemsNamed(window->contentItem(), QStringLiteral("status-queued"));
+    ASSERT_EQ(queued.size(), 1);
+    click(*window, *queued.front());
+    EXPECT_EQ(m_context->production().orderById(order.id)->components[0].status, kProductionQueued);
+    // The only line: the arrow keys stay on it.
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(m_context->router()->path(), lineRoute);
+    expectCleanFrame(*window, "production line, queued again");
 }
 
 TEST_F(QmlSmoke, StatisticsOfAYearWithoutOffersShowEveryYearAtOneClick)
