@@ -1,5 +1,6 @@
 #include "ProductionComponentModel.h"
 
+#include "DrawingReading.h"
 #include "ProductionRows.h"
 #include "platform/PlatformBridge.h"
 #include "shell/Router.h"
@@ -9,9 +10,7 @@
 #include "wycenix/domain/FileNames.h"
 #include "wycenix/domain/NumberFormat.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QPointer>
 
 namespace wycenix {
 
@@ -188,36 +187,16 @@ void ProductionComponentModel::loadDrawings(const ProductionOrder& order)
 {
     m_readingStarted = true;
     emit drawingsChanged();
-    const std::string folder = productionFolderPath(order.folder);
-    const QString workspace = m_deps.settings.workspace();
-    QPointer<ProductionComponentModel> self(this);
-    PlatformBridge* bridge = &m_deps.bridge;
-    m_readers.start(
-        [self, bridge, workspace = workspace.toStdString(), folder, pdf = m_pdfName, step = m_stepName] {
-            // The PDF first; when it cannot be read, the model is not read either. A file that cannot
-            // be read leaves its viewer empty.
-            bool failed = false;
-            const auto read = [&](const std::string& name) {
-                if (name.empty() || failed)
-                    return QByteArray();
-                const auto bytes = bridge->loadDrawingBytes(workspace, folder, name);
-                failed = !bytes;
-                return bytes && bytes.value() ? *bytes.value() : QByteArray();
-            };
-            QByteArray pdfBytes = read(pdf);
-            QByteArray stepBytes = read(step);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, pdfBytes = std::move(pdfBytes), stepBytes = std::move(stepBytes)] {
-                    if (!self || !self->isOpen())
-                        return;
-                    self->m_pdfData = pdfBytes;
-                    self->m_stepData = stepBytes;
-                    self->m_drawingsLoaded = true;
-                    emit self->drawingsChanged();
-                },
-                Qt::QueuedConnection);
-        });
+    // A file that cannot be read leaves its viewer empty; after a failed PDF the model is not read.
+    readDrawings(m_readers, m_deps.bridge,
+                 {m_deps.settings.workspace().toStdString(), productionFolderPath(order.folder), m_pdfName,
+                  m_stepName, true},
+                 this, [this](DrawingBytes bytes) {
+                     m_pdfData = bytes.pdf;
+                     m_stepData = bytes.step;
+                     m_drawingsLoaded = true;
+                     emit drawingsChanged();
+                 });
 }
 
 } // namespace wycenix
