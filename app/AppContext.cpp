@@ -213,6 +213,11 @@ ProductionComponentModel* AppContext::createProductionComponentModel(const QStri
         screen);
 }
 
+ProductionScanModel* AppContext::createProductionScanModel(QObject* screen)
+{
+    return adopt(new ProductionScanModel(m_production, m_router), screen);
+}
+
 StepModelViewer* AppContext::createStepModelViewer(QObject* view)
 {
     return new StepModelViewer(m_stepMeshSource, view);

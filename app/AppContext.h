@@ -16,6 +16,7 @@
 #include "screens/ProductionComponentModel.h"
 #include "screens/ProductionDetailModel.h"
 #include "screens/ProductionListModel.h"
+#include "screens/ProductionScanModel.h"
 #include "screens/SettingsModel.h"
 #include "screens/StatisticsModel.h"
 #include "shell/Router.h"
@@ -111,6 +112,7 @@ public:
                                                                             QObject* screen);
     Q_INVOKABLE wycenix::ProductionComponentModel*
     createProductionComponentModel(const QString& orderId, const QString& componentId, QObject* screen);
+    Q_INVOKABLE wycenix::ProductionScanModel* createProductionScanModel(QObject* screen);
 
     // The model of a 3D view (`view`, which owns it), reading through the program's STEP reader.
     Q_INVOKABLE wycenix::StepModelViewer* createStepModelViewer(QObject* view);

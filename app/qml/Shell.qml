@@ -20,6 +20,7 @@ Item {
         "ProductionComponentView": "ProductionComponentScreen.qml",
         "ProductionDetail": "ProductionDetailScreen.qml",
         "ProductionList": "ProductionListScreen.qml",
+        "ProductionScan": "ProductionScanScreen.qml",
         "Settings": "SettingsScreen.qml",
         "Statistics": "StatisticsScreen.qml"
     })

@@ -33,14 +33,6 @@ QString joinedOrDash(const std::vector<std::string>& names)
     return list.isEmpty() ? QStringLiteral("—") : list.join(QStringLiteral(", "));
 }
 
-QString materialOf(const ProductionItem& line)
-{
-    QString text = line.materialName.empty() ? QStringLiteral("—") : qs(line.materialName);
-    if (!line.materialSummary.empty())
-        text += QStringLiteral(" · ") + qs(line.materialSummary);
-    return text;
-}
-
 } // namespace
 
 ProductionDetailModel::ProductionDetailModel(Dependencies dependencies, const QString& orderId,
@@ -90,7 +82,7 @@ void ProductionDetailModel::rebuild()
                 {QStringLiteral("id"), qs(line.id)},
                 {QStringLiteral("title"), qs(line.title)},
                 {QStringLiteral("quantity"), qs(formatNumber(line.quantity))},
-                {QStringLiteral("material"), materialOf(line)},
+                {QStringLiteral("material"), materialText(line)},
                 {QStringLiteral("operations"), joinedOrDash(line.operations)},
                 {QStringLiteral("services"), joinedOrDash(line.externalServices)},
                 {QStringLiteral("status"), qs(line.status)},

@@ -35,6 +35,15 @@ QString productionClientName(const ProductionOrder& order, const std::vector<Cli
     return QStringLiteral("—");
 }
 
+QString materialText(const ProductionItem& line)
+{
+    QString text =
+        line.materialName.empty() ? QStringLiteral("—") : QString::fromStdString(line.materialName);
+    if (!line.materialSummary.empty())
+        text += QStringLiteral(" · ") + QString::fromStdString(line.materialSummary);
+    return text;
+}
+
 QString productionCreatedBy(const ProductionOrder& order)
 {
     return order.createdBy.empty() ? QStringLiteral("—") : QString::fromStdString(order.createdBy);

@@ -25,6 +25,9 @@ QString progressText(const Progress& progress);
 // The company of the order's client, "—" when the order has none or the client is gone.
 QString productionClientName(const ProductionOrder& order, const std::vector<Client>& clients);
 
+// The line's material, "—" when it names none, then " · " and the stock size when known.
+QString materialText(const ProductionItem& line);
+
 // Who made the order, "—" when nobody was named.
 QString productionCreatedBy(const ProductionOrder& order);
 

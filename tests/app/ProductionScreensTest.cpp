@@ -3,6 +3,7 @@
 #include "screens/ProductionComponentModel.h"
 #include "screens/ProductionDetailModel.h"
 #include "screens/ProductionListModel.h"
+#include "screens/ProductionScanModel.h"
 #include "shell/Router.h"
 #include "stores/OfferStore.h"
 #include "stores/ProductionStore.h"
@@ -421,6 +422,88 @@ TEST_F(ProductionScreensTest, DrawingsAreReadFromTheOrderFolderThePdfFirst)
         EXPECT_EQ(model->pdfData(), c.pdf);
         EXPECT_EQ(model->stepData(), c.step);
     }
+}
+
+TEST(JobCardCodeTest, OnlyTheExactPrefixAndThreePiecesMakeACode)
+{
+    struct Case {
+        const char* text;
+        std::optional<JobCardCode> code;
+    };
+    const Case cases[] = {
+        {"WXPROD:Z1:L1", JobCardCode{"Z1", "L1"}},
+        {"WXPROD::", JobCardCode{"", ""}},
+        {"wxprod:Z1:L1", std::nullopt},
+        {"WXPROD:Z1:L1:X", std::nullopt},
+        {"WXPROD:Z1", std::nullopt},
+        {"WXPROD Z1 L1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProductionScanModel::parseCode(c.text), c.code) << c.text;
+}
+
+TEST_F(ProductionScreensTest, ScannerFindsTheLineOfACodeAndRecordsEveryPress)
+{
+    ProductionItem item = line("L1", kProductionInProgress);
+    item.quantity = 12;
+    item.materialName = "S355";
+    item.materialSummary = "⌀25×120 mm";
+    stored({order("Z1", "ZP-2025-0001", {item, line("L2")})});
+    ProductionScanModel model(*production, router);
+
+    struct Scan {
+        const char* text;
+        const char* error;
+        const char* title; // of the card shown, "" for none
+    };
+    const Scan scans[] = {
+        {"  WXPROD:Z1:L1 \t", "", "Wałek L1"},
+        {"wxprod:Z1:L1", "Nieznany kod — spróbuj ponownie", ""},
+        {"WXPROD:Z1:L1:X", "Nieznany kod — spróbuj ponownie", ""},
+        {"WXPROD::", "Nie znaleziono komponentu dla tego kodu", ""},
+        {"WXPROD:Z1:L9", "Nie znaleziono komponentu dla tego kodu", ""},
+        {"WXPROD:Z1:L2", "", "Wałek L2"},
+    };
+    for (const Scan& scan : scans) {
+        SCOPED_TRACE(scan.text);
+        model.submit(scan.text);
+        EXPECT_EQ(model.error(), scan.error);
+        EXPECT_EQ(model.found(), *scan.title != 0);
+        EXPECT_EQ(model.card().value("title").toString(), scan.title);
+    }
+
+    model.submit("WXPROD:Z1:L1");
+    EXPECT_EQ(model.card().value("details").toString(), "12 szt. · S355 · ⌀25×120 mm");
+    // The status the line has: one more entry, and the confirmation.
+    model.setStatus(kProductionInProgress);
+    EXPECT_EQ(historyOf("Z1", "L1"), std::vector<std::string>{"in_progress Anna Nowak"});
+    EXPECT_EQ(model.card().value("confirmation").toString(), "✓ Ustawiono status: W produkcji");
+    model.setStatus(kProductionDone);
+    EXPECT_EQ(model.card().value("statusLabel").toString(), "Gotowe");
+    EXPECT_EQ(model.card().value("confirmation").toString(), "✓ Ustawiono status: Gotowe");
+
+    // An empty Enter keeps what is shown; the same card again clears the confirmation.
+    model.submit("   ");
+    EXPECT_EQ(model.card().value("confirmation").toString(), "✓ Ustawiono status: Gotowe");
+    model.submit("WXPROD:Z1:L1");
+    EXPECT_TRUE(model.found());
+    EXPECT_EQ(model.card().value("confirmation").toString(), "");
+
+    // A failed write: its line, no confirmation.
+    const QString document = workspaceFile("_production/ZP-2025-0001/zlecenie.json");
+    QFile::remove(document);
+    QDir().mkpath(document + "/zajete");
+    model.setStatus(kProductionExternal);
+    EXPECT_EQ(model.card().value("confirmation").toString(), "");
+    EXPECT_TRUE(model.card().value("statusError").toString().startsWith("⚠ Nie udało się zapisać statusu: "));
+    EXPECT_TRUE(services.shown.isEmpty()) << "no message box";
+
+    model.clear();
+    EXPECT_FALSE(model.found());
+    EXPECT_EQ(model.error(), "");
+    model.back();
+    EXPECT_EQ(router.path(), "/production");
 }
 
 } // namespace

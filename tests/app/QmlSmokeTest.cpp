@@ -3,6 +3,7 @@
 #include "screens/ClientsModel.h"
 #include "screens/OnboardingModel.h"
 #include "screens/ProductionListModel.h"
+#include "screens/ProductionScanModel.h"
 #include "screens/RecordListModel.h"
 #include "shell/QmlSetup.h"
 
@@ -552,6 +553,34 @@ TEST_F(QmlSmoke, ProductionOrderListsItsLinesAndTakesAStatusInOneClick)
     QTest::keyClick(window, Qt::Key_Right);
     EXPECT_EQ(m_context->router()->path(), lineRoute);
     expectCleanFrame(*window, "production line, queued again");
+
+    // The scanner: after clicks elsewhere, on the page and on a status button, typed codes still
+    // land in the field.
+    m_context->router()->navigate(QStringLiteral("/production-scan"));
+    expectCleanFrame(*window, "scanner");
+    auto* scanScreen = window->findChild<QQuickItem*>(QStringLiteral("productionScanScreen"));
+    ASSERT_NE(scanScreen, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() - 20, window->height() - 20));
+    // Something that takes the focus (as the sidebar's buttons do) gives it back on the next turn.
+    scanScreen->forceActiveFocus();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QString code = QString::fromStdString("WXPROD:" + order.id + ":" + order.components[0].id);
+    type(*window, code);
+    QTest::keyClick(window, Qt::Key_Return);
+    auto* scanModel = scanScreen->property("vm").value<ProductionScanModel*>();
+    ASSERT_NE(scanModel, nullptr);
+    EXPECT_TRUE(scanModel->found());
+    expectCleanFrame(*window, "scanner with a line");
+    const QList<QQuickItem*> inProgress = itemsNamed(scanScreen, QStringLiteral("status-in_progress"));
+    ASSERT_EQ(inProgress.size(), 1);
+    click(*window, *inProgress.front());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_context->production().orderById(order.id)->components[0].status, kProductionInProgress);
+    type(*window, QStringLiteral("nieznany"));
+    QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(scanModel->error(), "Nieznany kod — spróbuj ponownie");
+    expectCleanFrame(*window, "scanner with an unknown code");
 }
 
 TEST_F(QmlSmoke, StatisticsOfAYearWithoutOffersShowEveryYearAtOneClick)
