@@ -218,6 +218,14 @@ ProductionScanModel* AppContext::createProductionScanModel(QObject* screen)
     return adopt(new ProductionScanModel(m_production, m_router), screen);
 }
 
+ProductionCardModel* AppContext::createProductionCardModel(const QString& orderId, const QString& componentId,
+                                                           QObject* screen)
+{
+    const auto today = [] { return nowIso(Sources::system()); };
+    return adopt(new ProductionCardModel({m_production, m_bridge, m_router, today}, orderId, componentId),
+                 screen);
+}
+
 StepModelViewer* AppContext::createStepModelViewer(QObject* view)
 {
     return new StepModelViewer(m_stepMeshSource, view);

@@ -13,6 +13,7 @@
 #include "screens/OfferDetailModel.h"
 #include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
+#include "screens/ProductionCardModel.h"
 #include "screens/ProductionComponentModel.h"
 #include "screens/ProductionDetailModel.h"
 #include "screens/ProductionListModel.h"
@@ -113,6 +114,8 @@ public:
     Q_INVOKABLE wycenix::ProductionComponentModel*
     createProductionComponentModel(const QString& orderId, const QString& componentId, QObject* screen);
     Q_INVOKABLE wycenix::ProductionScanModel* createProductionScanModel(QObject* screen);
+    Q_INVOKABLE wycenix::ProductionCardModel*
+    createProductionCardModel(const QString& orderId, const QString& componentId, QObject* screen);
 
     // The model of a 3D view (`view`, which owns it), reading through the program's STEP reader.
     Q_INVOKABLE wycenix::StepModelViewer* createStepModelViewer(QObject* view);

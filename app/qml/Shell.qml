@@ -17,6 +17,7 @@ Item {
         "Offers": "OffersScreen.qml",
         "OfferDetail": "OfferDetailScreen.qml",
         "Onboarding": "OnboardingScreen.qml",
+        "ProductionCard": "ProductionCardScreen.qml",
         "ProductionComponentView": "ProductionComponentScreen.qml",
         "ProductionDetail": "ProductionDetailScreen.qml",
         "ProductionList": "ProductionListScreen.qml",

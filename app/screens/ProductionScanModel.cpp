@@ -23,14 +23,6 @@ ProductionScanModel::ProductionScanModel(ProductionStore& production, Router& ro
     follow(&m_production, &ProductionStore::ordersChanged, &ProductionScanModel::changed);
 }
 
-std::optional<JobCardCode> ProductionScanModel::parseCode(const std::string& text)
-{
-    const QStringList pieces = qs(text).split(u':');
-    if (pieces.size() != 3 || pieces[0] != QStringLiteral("WXPROD"))
-        return std::nullopt;
-    return JobCardCode{pieces[1].toStdString(), pieces[2].toStdString()};
-}
-
 QVariantMap ProductionScanModel::card() const
 {
     if (!m_code)
@@ -66,7 +58,7 @@ void ProductionScanModel::submit(const QString& text)
         return;
     m_justSet.clear();
     m_statusError.clear();
-    m_code = parseCode(scanned);
+    m_code = parseJobCardPayload(scanned);
     if (!m_code) {
         m_error = QStringLiteral("Nieznany kod — spróbuj ponownie");
     } else if (const std::optional<ProductionOrder> order = m_production.orderById(m_code->orderId);

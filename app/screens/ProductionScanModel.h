@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobCard.h"
 #include "ScreenModel.h"
 
 #include <QObject>
@@ -14,13 +15,6 @@ namespace wycenix {
 
 class ProductionStore;
 class Router;
-
-// The order and line ids a job card's code names.
-struct JobCardCode {
-    std::string orderId;
-    std::string lineId;
-    bool operator==(const JobCardCode&) const = default;
-};
 
 // The scanner: a hand-held code scanner types a job card's code and Enter; the card's line shows
 // with its status buttons. A scan only finds the line; a button press sets its status, also the
@@ -41,9 +35,6 @@ class ProductionScanModel : public wycenix::ScreenModel {
 
 public:
     ProductionScanModel(ProductionStore& production, Router& router, QObject* parent = nullptr);
-
-    // "WXPROD:" + order id + ":" + line id, exactly; nothing for any other text.
-    static std::optional<JobCardCode> parseCode(const std::string& text);
 
     QString error() const { return m_error; }
     bool found() const { return m_code.has_value(); }

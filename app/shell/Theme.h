@@ -31,6 +31,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor warnSoft READ warnSoft NOTIFY changed)
     Q_PROPERTY(QColor brandText READ brandText NOTIFY changed)
     Q_PROPERTY(QColor accentText READ accentText NOTIFY changed)
+    Q_PROPERTY(QColor violetText READ violetText NOTIFY changed)
     Q_PROPERTY(QColor warnText READ warnText NOTIFY changed)
     Q_PROPERTY(QColor dangerText READ dangerText NOTIFY changed)
     Q_PROPERTY(QColor brand READ brand CONSTANT)
@@ -47,7 +48,7 @@ class Theme : public QObject {
 public:
     struct Palette {
         QColor background, sidebar, surface, surfaceAlt, hover, border, text, textMuted, textFaint, brandSoft,
-            warnSoft, brandText, accentText, warnText, dangerText;
+            warnSoft, brandText, accentText, violetText, warnText, dangerText;
     };
 
     explicit Theme(QObject* parent = nullptr);
@@ -70,6 +71,7 @@ public:
     QColor warnSoft() const { return m_palette.warnSoft; }
     QColor brandText() const { return m_palette.brandText; }
     QColor accentText() const { return m_palette.accentText; }
+    QColor violetText() const { return m_palette.violetText; }
     QColor warnText() const { return m_palette.warnText; }
     QColor dangerText() const { return m_palette.dangerText; }
     static QColor brand() { return QColor(0x4f, 0x8c, 0xff); }
@@ -97,7 +99,7 @@ public:
         return {{QStringLiteral("draft"), textMuted()},     {QStringLiteral("sent"), brandText()},
                 {QStringLiteral("accepted"), accentText()}, {QStringLiteral("rejected"), dangerText()},
                 {QStringLiteral("queued"), textMuted()},    {QStringLiteral("in_progress"), brandText()},
-                {QStringLiteral("external"), violet()},     {QStringLiteral("done"), accentText()}};
+                {QStringLiteral("external"), violetText()}, {QStringLiteral("done"), accentText()}};
     }
 
 signals:

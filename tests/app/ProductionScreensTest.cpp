@@ -1,5 +1,6 @@
 #include "../domain/ScopedTimeZone.h"
 #include "StoreFixture.h"
+#include "screens/ProductionCardModel.h"
 #include "screens/ProductionComponentModel.h"
 #include "screens/ProductionDetailModel.h"
 #include "screens/ProductionListModel.h"
@@ -7,8 +8,10 @@
 #include "shell/Router.h"
 #include "stores/OfferStore.h"
 #include "stores/ProductionStore.h"
+#include "wycenix/core/QrCode.h"
 #include "wycenix/domain/DocumentText.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace wycenix {
@@ -439,8 +442,9 @@ TEST(JobCardCodeTest, OnlyTheExactPrefixAndThreePiecesMakeACode)
         {"WXPROD Z1 L1", std::nullopt},
         {"", std::nullopt},
     };
+    EXPECT_EQ(jobCardPayload({"K3X9Q2ABCD", "L7M4P0EFGH"}), "WXPROD:K3X9Q2ABCD:L7M4P0EFGH");
     for (const Case& c : cases)
-        EXPECT_EQ(ProductionScanModel::parseCode(c.text), c.code) << c.text;
+        EXPECT_EQ(parseJobCardPayload(c.text), c.code) << c.text;
 }
 
 TEST_F(ProductionScreensTest, ScannerFindsTheLineOfACodeAndRecordsEveryPress)
@@ -503,6 +507,55 @@ TEST_F(ProductionScreensTest, ScannerFindsTheLineOfACodeAndRecordsEveryPress)
     EXPECT_FALSE(model.found());
     EXPECT_EQ(model.error(), "");
     model.back();
+    EXPECT_EQ(router.path(), "/production");
+}
+
+TEST_F(ProductionScreensTest, JobCardShowsTheLineAndItsLocallyMadeCode)
+{
+    ProductionItem item = line("L1");
+    item.quantity = 12;
+    item.materialSummary = "⌀25×120 mm";
+    item.operations = {"Toczenie"};
+    item.pdf = "wal.step";
+    stored({order("Z1", "ZP-2025-0001", {item})});
+    const auto open = [&](const char* lineId) {
+        return std::make_unique<ProductionCardModel>(
+            ProductionCardModel::Dependencies{*production, *bridge, router,
+                                              [] { return std::string("2025-03-05T10:00:00.000Z"); }},
+            "Z1", lineId);
+    };
+    const auto model = open("L1");
+    const JobCard& card = model->card();
+    EXPECT_EQ(card.orderNumber, "ZP-2025-0001");
+    EXPECT_EQ(card.quantity, "12 szt.");
+    EXPECT_EQ(card.material, "—");
+    EXPECT_EQ(card.stock, "⌀25×120 mm");
+    EXPECT_TRUE(card.withoutPdf) << "a STEP file is no drawing to print";
+    EXPECT_EQ(card.payload, "WXPROD:Z1:L1");
+    EXPECT_EQ(card.footer, "Karta wygenerowana 05.03.2025 · Wycenix");
+
+    EXPECT_TRUE(model->qrLoading());
+    waitFor([&] { return !model->qrLoading(); });
+    ASSERT_EQ(model->qrState(), QrState::Shown);
+    EXPECT_EQ(model->qrImage().size(), QSize(kQrImageSize, kQrImageSize));
+
+    // One painter for screen and paper; a narrow card puts the code under the lists.
+    const qreal wide = paintJobCard(nullptr, card, model->qrImage(), model->qrState());
+    const qreal narrow = paintJobCard(nullptr, card, model->qrImage(), model->qrState(), 600);
+    EXPECT_GT(narrow, wide);
+    QImage page(static_cast<int>(kJobCardWidth), static_cast<int>(wide), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    EXPECT_EQ(paintJobCard(&painter, card, model->qrImage(), model->qrState()), wide);
+    painter.end();
+    EXPECT_EQ(page.pixelColor(0, 0), QColor(Qt::black)) << "the card's frame";
+
+    model->back();
+    EXPECT_EQ(router.path(), "/production/Z1/c/L1");
+    const auto missing = open("L9");
+    EXPECT_TRUE(missing->orderFound());
+    EXPECT_FALSE(missing->lineFound());
+    missing->back();
     EXPECT_EQ(router.path(), "/production");
 }
 
