@@ -214,6 +214,39 @@ StatisticsModel* AppContext::createStatisticsModel(QObject* screen)
     return adopt(new StatisticsModel(m_offers, m_settings, Sources::system().nowMs), screen);
 }
 
+ProductionListModel* AppContext::createProductionListModel(QObject* screen)
+{
+    return adopt(new ProductionListModel(m_production, m_settings, m_router), screen);
+}
+
+ProductionDetailModel* AppContext::createProductionDetailModel(const QString& orderId, QObject* screen)
+{
+    return adopt(new ProductionDetailModel({m_production, m_offers, m_settings, m_bridge, m_router}, orderId),
+                 screen);
+}
+
+ProductionComponentModel* AppContext::createProductionComponentModel(const QString& orderId,
+                                                                     const QString& componentId,
+                                                                     QObject* screen)
+{
+    return adopt(
+        new ProductionComponentModel({m_production, m_settings, m_bridge, m_router}, orderId, componentId),
+        screen);
+}
+
+ProductionScanModel* AppContext::createProductionScanModel(QObject* screen)
+{
+    return adopt(new ProductionScanModel(m_production, m_router), screen);
+}
+
+ProductionCardModel* AppContext::createProductionCardModel(const QString& orderId, const QString& componentId,
+                                                           QObject* screen)
+{
+    const auto today = [] { return nowIso(Sources::system()); };
+    return adopt(new ProductionCardModel({m_production, m_bridge, m_router, today}, orderId, componentId),
+                 screen);
+}
+
 StepModelViewer* AppContext::createStepModelViewer(QObject* view)
 {
     return new StepModelViewer(m_stepMeshSource, view);

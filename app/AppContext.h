@@ -13,6 +13,11 @@
 #include "screens/OfferDetailModel.h"
 #include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
+#include "screens/ProductionCardModel.h"
+#include "screens/ProductionComponentModel.h"
+#include "screens/ProductionDetailModel.h"
+#include "screens/ProductionListModel.h"
+#include "screens/ProductionScanModel.h"
 #include "screens/SettingsModel.h"
 #include "screens/StatisticsModel.h"
 #include "shell/Router.h"
@@ -106,6 +111,14 @@ public:
     // Follows the offers and the clients' names for as long as the screen lives.
     Q_INVOKABLE wycenix::DashboardModel* createDashboardModel(QObject* screen);
     Q_INVOKABLE wycenix::StatisticsModel* createStatisticsModel(QObject* screen);
+    Q_INVOKABLE wycenix::ProductionListModel* createProductionListModel(QObject* screen);
+    Q_INVOKABLE wycenix::ProductionDetailModel* createProductionDetailModel(const QString& orderId,
+                                                                            QObject* screen);
+    Q_INVOKABLE wycenix::ProductionComponentModel*
+    createProductionComponentModel(const QString& orderId, const QString& componentId, QObject* screen);
+    Q_INVOKABLE wycenix::ProductionScanModel* createProductionScanModel(QObject* screen);
+    Q_INVOKABLE wycenix::ProductionCardModel*
+    createProductionCardModel(const QString& orderId, const QString& componentId, QObject* screen);
 
     // The model of a 3D view (`view`, which owns it), reading through the program's STEP reader.
     Q_INVOKABLE wycenix::StepModelViewer* createStepModelViewer(QObject* view);

@@ -12,7 +12,7 @@ packages=(
     qml6-module-quick3d qml6-module-quick3d-helpers qml6-module-qtquick-shapes qt6-translations-l10n
     libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
     libocct-ocaf-dev libocct-data-exchange-dev libtbb-dev
-    libqpdf-dev libcurl4-openssl-dev libsodium-dev libqrencode-dev nlohmann-json3-dev libicu-dev
+    libqpdf-dev libcurl4-openssl-dev libsodium-dev libqrencode-dev libpng-dev nlohmann-json3-dev libicu-dev
     libgtest-dev libgmock-dev minisign
     fonts-dejavu-core fonts-inter fonts-noto-color-emoji xvfb xauth libgl1-mesa-dri poppler-utils qpdf libzxing-dev python3
     dpkg-dev desktop-file-utils appstream nsis 7zip

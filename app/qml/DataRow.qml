@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Wycenix
 
-// One line of a read-only table. Each cell is a text, or {status, label} for a status badge;
+// One line of a read-only table. Each cell is a text, {status, label} for a status badge, or
+// {progress, complete} for an order's progress badge;
 // `columns` gives each column {width, min, fill} and one more for the row's own items (buttons),
 // `alignments` "right" where figures line up. The columns share the width by priority: each
 // starts at its `min`, the `fill` columns (the names) get their `width` first, then the others,
@@ -79,7 +80,8 @@ Rectangle {
                 readonly property var content: row.cells[index]
                 Layout.preferredWidth: row.widths[index] ?? 0
                 Layout.maximumWidth: row.widths[index] ?? 0
-                sourceComponent: typeof content === "object" && content !== null ? badgeCell : textCell
+                sourceComponent: typeof content !== "object" || content === null ? textCell
+                                 : content.progress !== undefined ? progressCell : badgeCell
 
                 Component {
                     id: textCell
@@ -96,6 +98,19 @@ Rectangle {
                         ToolTip.text: text
                         ToolTip.delay: 400
                         HoverHandler { id: cellHover }
+                    }
+                }
+                Component {
+                    id: progressCell
+                    Item {
+                        implicitWidth: progress.implicitWidth
+                        implicitHeight: progress.implicitHeight
+                        ProgressBadge {
+                            id: progress
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: cell.content.progress
+                            complete: cell.content.complete
+                        }
                     }
                 }
                 Component {

@@ -17,6 +17,11 @@ Item {
         "Offers": "OffersScreen.qml",
         "OfferDetail": "OfferDetailScreen.qml",
         "Onboarding": "OnboardingScreen.qml",
+        "ProductionCard": "ProductionCardScreen.qml",
+        "ProductionComponentView": "ProductionComponentScreen.qml",
+        "ProductionDetail": "ProductionDetailScreen.qml",
+        "ProductionList": "ProductionListScreen.qml",
+        "ProductionScan": "ProductionScanScreen.qml",
         "Settings": "SettingsScreen.qml",
         "Statistics": "StatisticsScreen.qml"
     })

@@ -1,5 +1,6 @@
 #include "ComponentEditorModel.h"
 
+#include "DrawingReading.h"
 #include "platform/PlatformBridge.h"
 #include "shell/Router.h"
 #include "stores/OfferStore.h"
@@ -612,35 +613,17 @@ void ComponentEditorModel::measure()
 
 void ComponentEditorModel::loadDrawings()
 {
-    const std::string workspace = m_deps.settings.workspace().toStdString();
-    const std::string folder = m_offer.folder;
-    const std::string pdf = pdfFile();
-    const std::string step = stepFile().value_or("");
-    QPointer<ComponentEditorModel> self(this);
-    PlatformBridge* bridge = &m_deps.bridge;
-    m_readers.start([self, bridge, workspace, folder, pdf, step] {
-        // A file that cannot be read shows as missing; the form stays usable.
-        const auto read = [&](const std::string& name) {
-            if (name.empty())
-                return QByteArray();
-            const auto bytes = bridge->loadDrawingBytes(workspace, folder, name);
-            return bytes && bytes.value() ? *bytes.value() : QByteArray();
-        };
-        QByteArray pdfBytes = read(pdf);
-        QByteArray stepBytes = read(step);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, pdfBytes = std::move(pdfBytes), stepBytes = std::move(stepBytes)] {
-                if (!self || !self->isOpen())
-                    return;
-                self->m_pdfData = pdfBytes;
-                self->m_stepData = stepBytes;
-                self->m_drawingsLoaded = true;
-                emit self->drawingsChanged();
-                emit self->measuringChanged();
-            },
-            Qt::QueuedConnection);
-    });
+    // A file that cannot be read shows as missing; the form stays usable.
+    readDrawings(
+        m_readers, m_deps.bridge,
+        {m_deps.settings.workspace().toStdString(), m_offer.folder, pdfFile(), stepFile().value_or("")}, this,
+        [this](DrawingBytes bytes) {
+            m_pdfData = bytes.pdf;
+            m_stepData = bytes.step;
+            m_drawingsLoaded = true;
+            emit drawingsChanged();
+            emit measuringChanged();
+        });
 }
 
 // ---- saving and leaving ----

@@ -17,6 +17,7 @@ const Theme::Palette kDark{.background = QColor("#0e131d"),
                            .warnSoft = QColor(255, 176, 46, 30),
                            .brandText = Theme::brand(),
                            .accentText = Theme::accent(),
+                           .violetText = Theme::violet(),
                            .warnText = Theme::warn(),
                            .dangerText = Theme::danger()};
 
@@ -34,6 +35,7 @@ const Theme::Palette kLight{.background = QColor("#f3f5fa"),
                             .warnSoft = QColor(255, 176, 46, 36),
                             .brandText = QColor("#2a63cc"),
                             .accentText = QColor("#08734f"),
+                            .violetText = QColor("#5b3fd9"),
                             .warnText = QColor("#8f5200"),
                             .dangerText = QColor("#c01c3c")};
 

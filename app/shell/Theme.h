@@ -31,6 +31,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor warnSoft READ warnSoft NOTIFY changed)
     Q_PROPERTY(QColor brandText READ brandText NOTIFY changed)
     Q_PROPERTY(QColor accentText READ accentText NOTIFY changed)
+    Q_PROPERTY(QColor violetText READ violetText NOTIFY changed)
     Q_PROPERTY(QColor warnText READ warnText NOTIFY changed)
     Q_PROPERTY(QColor dangerText READ dangerText NOTIFY changed)
     Q_PROPERTY(QColor brand READ brand CONSTANT)
@@ -47,7 +48,7 @@ class Theme : public QObject {
 public:
     struct Palette {
         QColor background, sidebar, surface, surfaceAlt, hover, border, text, textMuted, textFaint, brandSoft,
-            warnSoft, brandText, accentText, warnText, dangerText;
+            warnSoft, brandText, accentText, violetText, warnText, dangerText;
     };
 
     explicit Theme(QObject* parent = nullptr);
@@ -70,6 +71,7 @@ public:
     QColor warnSoft() const { return m_palette.warnSoft; }
     QColor brandText() const { return m_palette.brandText; }
     QColor accentText() const { return m_palette.accentText; }
+    QColor violetText() const { return m_palette.violetText; }
     QColor warnText() const { return m_palette.warnText; }
     QColor dangerText() const { return m_palette.dangerText; }
     static QColor brand() { return QColor(0x4f, 0x8c, 0xff); }
@@ -81,22 +83,23 @@ public:
     static QString fontFamily() { return QStringLiteral("Inter"); }
     static int radius() { return 10; }
 
-    // Each offer status's colour (draft faint, sent blue, accepted green, rejected red); a
+    // Each status's colour: of an offer (draft faint, sent blue, accepted green, rejected red)
+    // and of a production line (queued faint, in progress blue, outside violet, done green); a
     // property, so that bindings follow a change of theme.
     QVariantMap statusColors() const
     {
-        return {{QStringLiteral("draft"), textFaint()},
-                {QStringLiteral("sent"), brand()},
-                {QStringLiteral("accepted"), accent()},
-                {QStringLiteral("rejected"), danger()}};
+        return {{QStringLiteral("draft"), textFaint()},  {QStringLiteral("sent"), brand()},
+                {QStringLiteral("accepted"), accent()},  {QStringLiteral("rejected"), danger()},
+                {QStringLiteral("queued"), textFaint()}, {QStringLiteral("in_progress"), brand()},
+                {QStringLiteral("external"), violet()},  {QStringLiteral("done"), accent()}};
     }
     // The same as text, or as the ground of a white symbol.
     QVariantMap statusTextColors() const
     {
-        return {{QStringLiteral("draft"), textMuted()},
-                {QStringLiteral("sent"), brandText()},
-                {QStringLiteral("accepted"), accentText()},
-                {QStringLiteral("rejected"), dangerText()}};
+        return {{QStringLiteral("draft"), textMuted()},     {QStringLiteral("sent"), brandText()},
+                {QStringLiteral("accepted"), accentText()}, {QStringLiteral("rejected"), dangerText()},
+                {QStringLiteral("queued"), textMuted()},    {QStringLiteral("in_progress"), brandText()},
+                {QStringLiteral("external"), violetText()}, {QStringLiteral("done"), accentText()}};
     }
 
 signals:

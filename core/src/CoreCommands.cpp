@@ -1,5 +1,7 @@
 #include "wycenix/core/CoreCommands.h"
 
+#include "wycenix/core/QrCode.h"
+
 namespace wycenix {
 
 void registerCoreCommands(CommandTable& table)
@@ -8,6 +10,7 @@ void registerCoreCommands(CommandTable& table)
     registerFolderCommands(table);
     registerNetworkCommands(table);
     registerOpenRouterKeyCommands(table);
+    registerQrCommands(table);
 }
 
 } // namespace wycenix

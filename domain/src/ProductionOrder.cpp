@@ -18,6 +18,19 @@ std::string productionStatusLabel(const std::string& status)
     return status;
 }
 
+std::string productionStatusMark(const std::string& status)
+{
+    if (status == kProductionQueued)
+        return "⏳";
+    if (status == kProductionInProgress)
+        return "⚙️";
+    if (status == kProductionExternal)
+        return "🚚";
+    if (status == kProductionDone)
+        return "✅";
+    return "";
+}
+
 ProductionItem ProductionItem::fromJson(const Json& object)
 {
     ProductionItem item;

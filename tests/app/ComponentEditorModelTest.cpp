@@ -64,13 +64,6 @@ protected:
             readFile(workspaceFile(QString::fromStdString(offer.folder) + "/oferta.json")));
     }
 
-    static void waitFor(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(10000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
     void answer(std::initializer_list<bool> answers)
     {
         for (bool yes : answers)

@@ -23,17 +23,7 @@ class OfferDetailTest : public StoreFixture {
 protected:
     OfferDetailTest()
     {
-        settings->update([](AppSettings& s) {
-            Client client;
-            client.id = "K1";
-            client.company = "Frezpol";
-            s.clients = {client};
-            AppUser user;
-            user.id = "U1";
-            user.name = "Anna Nowak";
-            s.users = {user};
-            s.activeUserId = "U1";
-        });
+        addClientAndActiveUser();
         offers = std::make_unique<OfferStore>(*bridge, *settings, fixedSources());
         production = std::make_unique<ProductionStore>(*bridge, *settings, fixedSources());
         EXPECT_TRUE(offers->load());

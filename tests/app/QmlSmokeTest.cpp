@@ -2,6 +2,8 @@
 #include "platform/ScriptedPlatformServices.h"
 #include "screens/ClientsModel.h"
 #include "screens/OnboardingModel.h"
+#include "screens/ProductionListModel.h"
+#include "screens/ProductionScanModel.h"
 #include "screens/RecordListModel.h"
 #include "shell/QmlSetup.h"
 
@@ -507,6 +509,78 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
     ASSERT_EQ(m_context->offers().offers().size(), 4u);
     EXPECT_EQ(m_context->offers().offers().front().validUntil, "2025-04-20T00:00:00.000Z");
     EXPECT_EQ(m_context->offers().offers().front().title, "Korpusy pompy");
+}
+
+// An order handed over from an offer: listed with its progress, its lines shown, and one click on
+// a line's status button sets it without opening the line.
+TEST_F(QmlSmoke, ProductionOrderListsItsLinesAndTakesAStatusInOneClick)
+{
+    QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    const std::string offerRoute = seedOffers().front();
+    const Offer offer = *m_context->offers().offerById(offerRoute.substr(std::string("/offers/").size()));
+    const Result<ProductionOrder> created = m_context->production().createFromOffer(offer);
+    ASSERT_TRUE(created) << created.error();
+    const ProductionOrder& order = created.value();
+    ASSERT_EQ(order.components.size(), 1u);
+
+    m_context->router()->navigate(QStringLiteral("/production"));
+    expectCleanFrame(*window, "production list");
+    auto* list = window->findChild<QObject*>(QStringLiteral("productionListScreen"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("vm").value<ProductionListModel*>()->rows()->count(), 1);
+
+    const QString detailRoute = QStringLiteral("/production/") + QString::fromStdString(order.id);
+    m_context->router()->navigate(detailRoute);
+    expectCleanFrame(*window, "production detail");
+    auto* screen = window->findChild<QQuickItem*>(QStringLiteral("productionDetailScreen"));
+    ASSERT_NE(screen, nullptr);
+    const QList<QQuickItem*> done = itemsNamed(window->contentItem(), QStringLiteral("status-done"));
+    ASSERT_EQ(done.size(), 1);
+    click(*window, *done.front());
+    EXPECT_EQ(m_context->production().orderById(order.id)->components[0].status, kProductionDone);
+    EXPECT_EQ(m_context->router()->path(), detailRoute) << "the status cell does not open the line";
+    expectCleanFrame(*window, "production detail, line done");
+
+    const QString lineRoute = detailRoute + "/c/" + QString::fromStdString(order.components[0].id);
+    m_context->router()->navigate(lineRoute);
+    expectCleanFrame(*window, "production line");
+    const QList<QQuickItem*> queued = itemsNamed(window->contentItem(), QStringLiteral("status-queued"));
+    ASSERT_EQ(queued.size(), 1);
+    click(*window, *queued.front());
+    EXPECT_EQ(m_context->production().orderById(order.id)->components[0].status, kProductionQueued);
+    // The only line: the arrow keys stay on it.
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(m_context->router()->path(), lineRoute);
+    expectCleanFrame(*window, "production line, queued again");
+
+    // The scanner: after clicks elsewhere, on the page and on a status button, typed codes still
+    // land in the field.
+    m_context->router()->navigate(QStringLiteral("/production-scan"));
+    expectCleanFrame(*window, "scanner");
+    auto* scanScreen = window->findChild<QQuickItem*>(QStringLiteral("productionScanScreen"));
+    ASSERT_NE(scanScreen, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() - 20, window->height() - 20));
+    // Something that takes the focus (as the sidebar's buttons do) gives it back on the next turn.
+    scanScreen->forceActiveFocus();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QString code = QString::fromStdString("WXPROD:" + order.id + ":" + order.components[0].id);
+    type(*window, code);
+    QTest::keyClick(window, Qt::Key_Return);
+    auto* scanModel = scanScreen->property("vm").value<ProductionScanModel*>();
+    ASSERT_NE(scanModel, nullptr);
+    EXPECT_TRUE(scanModel->found());
+    expectCleanFrame(*window, "scanner with a line");
+    const QList<QQuickItem*> inProgress = itemsNamed(scanScreen, QStringLiteral("status-in_progress"));
+    ASSERT_EQ(inProgress.size(), 1);
+    click(*window, *inProgress.front());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_context->production().orderById(order.id)->components[0].status, kProductionInProgress);
+    type(*window, QStringLiteral("nieznany"));
+    QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(scanModel->error(), "Nieznany kod — spróbuj ponownie");
+    expectCleanFrame(*window, "scanner with an unknown code");
 }
 
 TEST_F(QmlSmoke, StatisticsOfAYearWithoutOffersShowEveryYearAtOneClick)

@@ -151,6 +151,7 @@ TEST(Theme, LightTextMeetsAaOnEverySurfaceAndTint)
                                                                {"textFaint", theme.textFaint()},
                                                                {"brandText", theme.brandText()},
                                                                {"accentText", theme.accentText()},
+                                                               {"violetText", theme.violetText()},
                                                                {"warnText", theme.warnText()},
                                                                {"dangerText", theme.dangerText()}};
     const std::vector<std::pair<const char*, QColor>> grounds = {{"background", theme.background()},
@@ -165,7 +166,8 @@ TEST(Theme, LightTextMeetsAaOnEverySurfaceAndTint)
     // A tone's text on its own tint (status pills, the won tile, the active navigation entry).
     for (const auto& [tone, text] :
          {std::pair{Theme::brand(), theme.brandText()}, std::pair{Theme::accent(), theme.accentText()},
-          std::pair{Theme::warn(), theme.warnText()}, std::pair{Theme::danger(), theme.dangerText()}}) {
+          std::pair{Theme::violet(), theme.violetText()}, std::pair{Theme::warn(), theme.warnText()},
+          std::pair{Theme::danger(), theme.dangerText()}}) {
         EXPECT_GE(contrast(text, over(tone, 0.15, theme.surface())), 4.5) << text.name().toStdString();
         EXPECT_GE(contrast(text, over(tone, 0.12, theme.surfaceAlt())), 4.5) << text.name().toStdString();
     }

@@ -29,6 +29,22 @@ protected:
                        [draws] { return ++*draws % 997 / 997.0; }};
     }
 
+    // The client K1 "Frezpol" and the active user U1 "Anna Nowak".
+    void addClientAndActiveUser()
+    {
+        settings->update([](AppSettings& s) {
+            Client client;
+            client.id = "K1";
+            client.company = "Frezpol";
+            s.clients = {client};
+            AppUser user;
+            user.id = "U1";
+            user.name = "Anna Nowak";
+            s.users = {user};
+            s.activeUserId = "U1";
+        });
+    }
+
     QStringList folderEntries(const QString& folder) const
     {
         return QDir(workspaceFile(folder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);

@@ -28,7 +28,8 @@ TEST_F(CommandTableTest, RegistersTheFileCommandsToRunInTheCallAndTheNetworkComm
                              "list_production_orders",
                              "save_production_order",
                              "copy_drawings_to_production",
-                             "open_folder"}) {
+                             "open_folder",
+                             "fetch_qr_png"}) {
         EXPECT_TRUE(table->has(name)) << name;
         EXPECT_FALSE(table->isNetwork(name)) << name;
     }

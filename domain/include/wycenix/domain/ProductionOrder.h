@@ -2,6 +2,7 @@
 
 #include "wycenix/domain/StatusChange.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,13 @@ inline constexpr const char* kProductionQueued = "queued";
 inline constexpr const char* kProductionInProgress = "in_progress";
 inline constexpr const char* kProductionExternal = "external";
 inline constexpr const char* kProductionDone = "done";
+inline constexpr std::array<const char*, 4> kProductionStatuses{kProductionQueued, kProductionInProgress,
+                                                                kProductionExternal, kProductionDone};
 
 // The label of a production status; a value without a label shows as it is.
 std::string productionStatusLabel(const std::string& status);
+// The mark shown before a production status's label; "" for a value that is not a status.
+std::string productionStatusMark(const std::string& status);
 
 // One line of a production order: a snapshot of a quoted offer component.
 struct ProductionItem {

@@ -1,0 +1,58 @@
+#include "ProductionCardModel.h"
+
+#include "ProductionRows.h"
+#include "platform/PlatformBridge.h"
+#include "shell/Router.h"
+#include "stores/ProductionStore.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace wycenix {
+
+ProductionCardModel::ProductionCardModel(Dependencies dependencies, const QString& orderId,
+                                         const QString& componentId, QObject* parent)
+    : ScreenModel(parent), m_deps(std::move(dependencies)), m_orderId(orderId), m_lineId(componentId)
+{
+    const std::optional<ProductionOrder> order = m_deps.production.orderById(orderId.toStdString());
+    const ProductionItem* line = order ? lineOf(*order, componentId.toStdString()) : nullptr;
+    m_orderFound = order.has_value();
+    m_lineFound = line != nullptr;
+    if (line) {
+        m_card = jobCardOf(*order, *line, m_deps.today());
+        loadQr();
+    }
+}
+
+void ProductionCardModel::back()
+{
+    m_deps.router.navigate(m_lineFound ? QStringLiteral("/production/%1/c/%2").arg(m_orderId, m_lineId)
+                                       : QStringLiteral("/production"));
+}
+
+void ProductionCardModel::loadQr()
+{
+    m_qrState = QrState::Loading;
+    QPointer<ProductionCardModel> self(this);
+    const PlatformBridge* bridge = &m_deps.bridge;
+    m_makers.start([self, bridge, payload = m_card.payload.toStdString()] {
+        // A code that cannot be made leaves the card without one; the error is not shown.
+        const Result<Json> made = bridge->invoke("fetch_qr_png", {{"data", payload}});
+        QImage image;
+        if (made && made.value().is_string())
+            image = QImage::fromData(
+                QByteArray::fromBase64(QByteArray::fromStdString(made.value().get<std::string>())), "PNG");
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, image = std::move(image)] {
+                if (!self || !self->isOpen())
+                    return;
+                self->m_qrImage = image;
+                self->m_qrState = image.isNull() ? QrState::Unavailable : QrState::Shown;
+                emit self->qrChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace wycenix
