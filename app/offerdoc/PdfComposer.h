@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+class QPDF;
+
+namespace wycenix {
+
+// The visible size of a page in points (crop box, turned by /Rotate).
+struct PageSize {
+    double width = 0;
+    double height = 0;
+};
+
+// Joins pages drawn here (sheets, cards) and the pages of drawings into one unencrypted PDF, in the
+// order they are appended. qpdf reads every source in place, so the composer keeps the bytes and
+// documents it was given until `write`.
+class PdfComposer {
+public:
+    PdfComposer();
+    ~PdfComposer();
+    PdfComposer(const PdfComposer&) = delete;
+    PdfComposer& operator=(const PdfComposer&) = delete;
+
+    // Every page of a PDF made by this program; throws when qpdf cannot read it.
+    void appendGenerated(QByteArray pdf);
+    // Every page of a drawing (opened with the empty password when encrypted), each page's content
+    // closed in q…Q and, with stamp lines, stamped upright at the top left of what a reader shows.
+    // Answers the visible size of its first page. Throws QPDFExc or std::exception when qpdf cannot
+    // open or copy it; then nothing of it was appended.
+    PageSize appendDrawing(QByteArray drawing, const std::string& name,
+                           const std::vector<std::string>& stampLines = {});
+    int pageCount() const;
+    QByteArray write();
+
+private:
+    struct Stamper;
+    std::unique_ptr<QPDF> m_out;
+    std::unique_ptr<Stamper> m_stamper;
+    std::list<QByteArray> m_bytes;
+    std::vector<std::unique_ptr<QPDF>> m_sources;
+};
+
+} // namespace wycenix
