@@ -243,7 +243,7 @@ ProductionCardModel* AppContext::createProductionCardModel(const QString& orderI
                                                            QObject* screen)
 {
     const auto today = [] { return nowIso(Sources::system()); };
-    return adopt(new ProductionCardModel({m_production, m_bridge, m_router, today}, orderId, componentId),
+    return adopt(new ProductionCardModel({m_production, m_bridge, m_router, m_settings, today}, orderId, componentId),
                  screen);
 }
 

@@ -4,8 +4,8 @@
 
 namespace wycenix {
 
-// The offer document's one typeface, DejaVu Sans (regular and bold) from the program's own
-// resources. A TrueType font, so the PDF writer embeds glyphs whose text extracts again
+// The printed documents' one typeface (offer and job cards), DejaVu Sans (regular and bold) from the
+// program's own resources. A TrueType font, so the PDF writer embeds glyphs whose text extracts again
 // ("-", ":", "—", amounts with their no-break spaces) on every workstation alike.
 QFont sheetFont(double pixelSize, bool bold = false);
 

@@ -17,9 +17,21 @@ ScreenPage {
     objectName: "productionCardScreen"
     maxWidth: 860
 
-    AppButton {
-        text: "← Wróć"
-        onClicked: screen.vm.back()
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 16
+        AppButton {
+            Layout.alignment: Qt.AlignTop
+            text: "← Wróć"
+            onClicked: screen.vm.back()
+        }
+        JobCardPrintBar {
+            Layout.fillWidth: true
+            visible: screen.vm.lineFound
+            printer: screen.vm.printer
+            label: "🖨 Drukuj (rysunek + kod)"
+            onPrint: screen.vm.print()
+        }
     }
 
     EmptyState {

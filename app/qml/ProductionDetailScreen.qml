@@ -80,6 +80,14 @@ ScreenPage {
                 }
             }
         }
+        JobCardPrintBar {
+            Layout.alignment: Qt.AlignTop
+            Layout.maximumWidth: 560
+            printer: screen.vm.printer
+            label: "🖨 Drukuj wszystkie karty"
+            blocked: screen.order.hasLines !== true
+            onPrint: screen.vm.printAll()
+        }
         AppButton {
             Layout.alignment: Qt.AlignTop
             text: "📁 Otwórz folder zlecenia"

@@ -1,6 +1,7 @@
 #include "JobCard.h"
 
 #include "ProductionRows.h"
+#include "SheetFonts.h"
 #include "wycenix/domain/DateFormat.h"
 #include "wycenix/domain/FileNames.h"
 #include "wycenix/domain/NumberFormat.h"
@@ -29,12 +30,10 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The printed documents' typeface, on the screen too: the preview breaks lines as the page does.
 QFont cardFont(qreal pixels, bool bold = false)
 {
-    QFont font(QStringLiteral("Inter"));
-    font.setPixelSize(static_cast<int>(pixels));
-    font.setBold(bold);
-    return font;
+    return sheetFont(pixels, bold);
 }
 
 // Draws (when there is a painter) and measures texts and shapes from top to bottom.

@@ -1,9 +1,11 @@
 #include "ProductionCardModel.h"
 
+#include "JobCardPdf.h"
 #include "ProductionRows.h"
 #include "platform/PlatformBridge.h"
 #include "shell/Router.h"
 #include "stores/ProductionStore.h"
+#include "stores/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,7 +14,9 @@ namespace wycenix {
 
 ProductionCardModel::ProductionCardModel(Dependencies dependencies, const QString& orderId,
                                          const QString& componentId, QObject* parent)
-    : ScreenModel(parent), m_deps(std::move(dependencies)), m_orderId(orderId), m_lineId(componentId)
+    : ScreenModel(parent), m_deps(std::move(dependencies)), m_orderId(orderId), m_lineId(componentId),
+      m_printer(
+          {m_deps.bridge, [settings = &m_deps.settings] { return settings->workspace(); }, m_deps.today})
 {
     const std::optional<ProductionOrder> order = m_deps.production.orderById(orderId.toStdString());
     const ProductionItem* line = order ? lineOf(*order, componentId.toStdString()) : nullptr;
@@ -22,6 +26,14 @@ ProductionCardModel::ProductionCardModel(Dependencies dependencies, const QStrin
         m_card = jobCardOf(*order, *line, m_deps.today());
         loadQr();
     }
+}
+
+void ProductionCardModel::print()
+{
+    const std::optional<ProductionOrder> order = m_deps.production.orderById(m_orderId.toStdString());
+    const ProductionItem* line = order ? lineOf(*order, m_lineId.toStdString()) : nullptr;
+    if (line)
+        m_printer.print(*order, {*line});
 }
 
 void ProductionCardModel::back()
@@ -35,13 +47,9 @@ void ProductionCardModel::loadQr()
     m_qrState = QrState::Loading;
     QPointer<ProductionCardModel> self(this);
     const PlatformBridge* bridge = &m_deps.bridge;
-    m_makers.start([self, bridge, payload = m_card.payload.toStdString()] {
+    m_makers.start([self, bridge, payload = m_card.payload] {
         // A code that cannot be made leaves the card without one; the error is not shown.
-        const Result<Json> made = bridge->invoke("fetch_qr_png", {{"data", payload}});
-        QImage image;
-        if (made && made.value().is_string())
-            image = QImage::fromData(
-                QByteArray::fromBase64(QByteArray::fromStdString(made.value().get<std::string>())), "PNG");
+        QImage image = jobCardQrImage(*bridge, payload);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, image = std::move(image)] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JobCard.h"
+#include "JobCardPrinter.h"
 #include "ScreenModel.h"
 
 #include <QImage>
@@ -15,6 +16,7 @@ namespace wycenix {
 class PlatformBridge;
 class ProductionStore;
 class Router;
+class SettingsStore;
 
 // The job card of one production line as it prints: the card made once when the screen opens,
 // its QR code made by `fetch_qr_png` on a worker (the card says so while it is made, and shows
@@ -27,12 +29,14 @@ class ProductionCardModel : public wycenix::ScreenModel {
     Q_PROPERTY(bool orderFound READ orderFound CONSTANT)
     Q_PROPERTY(bool lineFound READ lineFound CONSTANT)
     Q_PROPERTY(bool qrLoading READ qrLoading NOTIFY qrChanged)
+    Q_PROPERTY(wycenix::JobCardPrinter* printer READ printer CONSTANT)
 
 public:
     struct Dependencies {
         ProductionStore& production;
         PlatformBridge& bridge;
         Router& router;
+        SettingsStore& settings;
         std::function<std::string()> today; // ISO timestamp of now, for the card's date
     };
 
@@ -46,6 +50,10 @@ public:
     const QImage& qrImage() const { return m_qrImage; }
     QrState qrState() const { return m_qrState; }
 
+    JobCardPrinter* printer() { return &m_printer; }
+
+    // The line's drawing pages and its card into "Karta-" + title + ".pdf", opened for printing.
+    Q_INVOKABLE void print();
     // The line's production view, or the production list when the line is not found.
     Q_INVOKABLE void back();
 
@@ -64,6 +72,7 @@ private:
     QImage m_qrImage;
     QrState m_qrState = QrState::Unavailable;
     QThreadPool m_makers;
+    JobCardPrinter m_printer;
 };
 
 } // namespace wycenix

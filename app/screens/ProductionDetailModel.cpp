@@ -37,7 +37,9 @@ QString joinedOrDash(const std::vector<std::string>& names)
 
 ProductionDetailModel::ProductionDetailModel(Dependencies dependencies, const QString& orderId,
                                              QObject* parent)
-    : ScreenModel(parent), m_deps(dependencies), m_orderId(orderId.toStdString()), m_lines(kLineFields)
+    : ScreenModel(parent), m_deps(dependencies), m_orderId(orderId.toStdString()), m_lines(kLineFields),
+      m_printer(
+          {m_deps.bridge, [settings = &m_deps.settings] { return settings->workspace(); }, m_deps.today})
 {
     follow(&m_deps.production, &ProductionStore::ordersChanged, &ProductionDetailModel::rebuild);
     // The offer link works only while the offer exists.
@@ -118,6 +120,13 @@ void ProductionDetailModel::goToOffer()
     const std::optional<ProductionOrder> order = m_deps.production.orderById(m_orderId);
     if (order && m_deps.offers.offerById(order->offerId))
         m_deps.router.navigate(QStringLiteral("/offers/") + qs(order->offerId));
+}
+
+void ProductionDetailModel::printAll()
+{
+    const std::optional<ProductionOrder> order = m_deps.production.orderById(m_orderId);
+    if (order && !order->components.empty())
+        m_printer.print(*order, order->components);
 }
 
 void ProductionDetailModel::openOrderFolder()

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "JobCardPrinter.h"
 #include "RecordListModel.h"
 #include "ScreenModel.h"
+#include "wycenix/domain/Identifiers.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,6 +41,7 @@ class ProductionDetailModel : public wycenix::ScreenModel {
     Q_PROPERTY(RecordListModel* lines READ lines CONSTANT)
     // The status buttons: maps value, label, mark.
     Q_PROPERTY(QVariantList statuses READ statuses CONSTANT)
+    Q_PROPERTY(wycenix::JobCardPrinter* printer READ printer CONSTANT)
 
 public:
     struct Dependencies {
@@ -46,6 +50,7 @@ public:
         SettingsStore& settings;
         PlatformBridge& bridge;
         Router& router;
+        std::function<std::string()> today = [] { return nowIso(Sources::system()); }; // for the cards' date
     };
 
     ProductionDetailModel(Dependencies dependencies, const QString& orderId, QObject* parent = nullptr);
@@ -54,6 +59,7 @@ public:
     QVariantMap order() const { return m_order; }
     RecordListModel* lines() { return &m_lines; }
     QVariantList statuses() const;
+    JobCardPrinter* printer() { return &m_printer; }
 
     // Nothing when the line already has the status.
     Q_INVOKABLE void setStatus(const QString& lineId, const QString& status);
@@ -62,6 +68,9 @@ public:
     Q_INVOKABLE void goToOffer();
     // The order's folder in the file manager; a failure is told in a message box.
     Q_INVOKABLE void openOrderFolder();
+    // Every line's drawing pages and card, in line order, into "Karty-produkcyjne-" + number + ".pdf",
+    // opened for printing; nothing for an order without lines.
+    Q_INVOKABLE void printAll();
 
 signals:
     void orderChanged();
@@ -74,6 +83,7 @@ private:
     QVariantMap m_order;
     RecordListModel m_lines;
     std::map<std::string, QString> m_statusErrors; // by line id
+    JobCardPrinter m_printer;
 };
 
 } // namespace wycenix

@@ -520,7 +520,7 @@ TEST_F(ProductionScreensTest, JobCardShowsTheLineAndItsLocallyMadeCode)
     stored({order("Z1", "ZP-2025-0001", {item})});
     const auto open = [&](const char* lineId) {
         return std::make_unique<ProductionCardModel>(
-            ProductionCardModel::Dependencies{*production, *bridge, router,
+            ProductionCardModel::Dependencies{*production, *bridge, router, *settings,
                                               [] { return std::string("2025-03-05T10:00:00.000Z"); }},
             "Z1", lineId);
     };
