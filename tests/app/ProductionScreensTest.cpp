@@ -559,5 +559,51 @@ TEST_F(ProductionScreensTest, JobCardShowsTheLineAndItsLocallyMadeCode)
     EXPECT_EQ(router.path(), "/production");
 }
 
+TEST_F(ProductionScreensTest, PrintingAllCardsOpensTheFileAndTellsTheDrawingsLeftOut)
+{
+    ProductionItem drawn = line("L1");
+    drawn.pdf = "plyta.pdf";
+    ProductionItem missing = line("L2");
+    missing.pdf = "brak.pdf";
+    stored({order("Z1", "ZP-2025-0001", {drawn, missing}), order("Z2", "ZP-2025-0002")});
+    writeFile(workspaceFile("_production/ZP-2025-0001/plyta.pdf"),
+              readFile(QStringLiteral(WYCENIX_FIXTURES_DIR "/P0011_REV_E.pdf")));
+
+    const auto empty = detail("Z2");
+    empty->printAll();
+    EXPECT_FALSE(empty->printer()->running()) << "an order without lines prints nothing";
+
+    const auto model = detail("Z1");
+    model->printAll();
+    EXPECT_TRUE(model->printer()->running());
+    model->printAll(); // a second press while it runs changes nothing
+    waitFor([&] { return !model->printer()->running(); });
+    const QString written = workspaceFile("_production/ZP-2025-0001/Karty-produkcyjne-ZP-2025-0001.pdf");
+    EXPECT_EQ(model->printer()->savedPath(), written);
+    EXPECT_EQ(model->printer()->error(), "");
+    EXPECT_EQ(model->printer()->warnings(), "Wałek L2: nie znaleziono pliku rysunku.");
+    ASSERT_EQ(services.shown.size(), 1);
+    EXPECT_EQ(lastShown().kind, "openPath");
+    EXPECT_EQ(lastShown().text, written);
+    EXPECT_TRUE(readFile(written).startsWith("%PDF-"));
+}
+
+TEST_F(ProductionScreensTest, AFailedPrintIsToldBesideTheButtonAndOpensNothing)
+{
+    stored({order("Z1", "ZP-2025-0001", {line("L1")})});
+    // A folder where the card's file would go keeps it from being written.
+    ASSERT_TRUE(QDir().mkpath(workspaceFile("_production/ZP-2025-0001/Karta-Wałek L1.pdf")));
+    const auto card = std::make_unique<ProductionCardModel>(
+        ProductionCardModel::Dependencies{*production, *bridge, router, *settings,
+                                          [] { return std::string("2025-03-05T10:00:00.000Z"); }},
+        "Z1", "L1");
+    card->print();
+    waitFor([&] { return !card->printer()->running(); });
+    EXPECT_TRUE(card->printer()->error().startsWith("Nie udało się przygotować wydruku: "))
+        << card->printer()->error().toStdString();
+    EXPECT_EQ(card->printer()->savedPath(), "");
+    EXPECT_TRUE(services.shown.isEmpty()) << "nothing opened, no message box";
+}
+
 } // namespace
 } // namespace wycenix
