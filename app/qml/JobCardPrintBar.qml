@@ -16,6 +16,10 @@ RowLayout {
 
     spacing: 10
 
+    // Keeps the button and its messages at the right end.
+    Item {
+        Layout.fillWidth: true
+    }
     TextLabel {
         objectName: "printError"
         Layout.fillWidth: true
