@@ -171,6 +171,12 @@ OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId, QOb
                  screen);
 }
 
+OfferViewModel* AppContext::createOfferViewModel(const QString& offerId, QObject* screen)
+{
+    return adopt(new OfferViewModel({m_offers, m_settings, m_bridge, m_router, Sources::system()}, offerId),
+                 screen);
+}
+
 ComponentEditorModel* AppContext::createComponentEditorModel(const QString& offerId,
                                                              const QString& componentId, QObject* screen)
 {

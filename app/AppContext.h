@@ -11,6 +11,7 @@
 #include "screens/DashboardModel.h"
 #include "screens/OfferCreationFlow.h"
 #include "screens/OfferDetailModel.h"
+#include "screens/OfferViewModel.h"
 #include "screens/OffersModel.h"
 #include "screens/OnboardingModel.h"
 #include "screens/ProductionCardModel.h"
@@ -106,6 +107,7 @@ public:
     Q_INVOKABLE wycenix::CreateOfferModel* createCreateOfferModel(QObject* screen);
     Q_INVOKABLE wycenix::ClientsModel* createClientsModel(QObject* screen);
     Q_INVOKABLE wycenix::OfferDetailModel* createOfferDetailModel(const QString& offerId, QObject* screen);
+    Q_INVOKABLE wycenix::OfferViewModel* createOfferViewModel(const QString& offerId, QObject* screen);
     Q_INVOKABLE wycenix::ComponentEditorModel*
     createComponentEditorModel(const QString& offerId, const QString& componentId, QObject* screen);
     // Follows the offers and the clients' names for as long as the screen lives.

@@ -10,36 +10,39 @@
 
 namespace wycenix {
 
-Result<OfferPdfExport> exportOfferPdf(PlatformBridge& bridge, OfferStore& offers, const AppSettings& settings,
-                                      const std::string& workspace, const Offer& offer,
-                                      const Sources& sources)
+Result<OfferDocument> writeOfferPdf(PlatformBridge& bridge, const AppSettings& settings,
+                                    const std::optional<Client>& client, const std::string& workspace,
+                                    const Offer& offer)
 {
-    OfferPdfExport outcome;
+    OfferDocument document;
     try {
-        const auto client = offer.clientId ? offers.clientById(*offer.clientId) : std::nullopt;
-        outcome.document =
-            offerDocument(offer, settings.company, client, settings.defaultCurrency,
-                          std::filesystem::path(workspace) / std::filesystem::u8path(offer.folder));
+        document = offerDocument(offer, settings.company, client, settings.defaultCurrency,
+                                 std::filesystem::path(workspace) / std::filesystem::u8path(offer.folder));
     } catch (const std::exception& fault) {
         return Error{fault.what()};
     }
-    const QByteArray& pdf = outcome.document.pdf;
+    const QByteArray& pdf = document.pdf;
     const auto saved = bridge.savePdfFile(
         workspace, offer.folder, offerDocumentFileName(offer.number),
         encodeBase64(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))));
     if (!saved)
         return Error{saved.error()};
-    if (!outcome.document.skipped.empty())
-        return outcome;
-    std::optional<Offer> current = offers.offerById(offer.id);
-    if (!current || current->updatedAt != offer.updatedAt)
-        return outcome;
+    return document;
+}
+
+Result<std::optional<Offer>> recordOfferPdf(OfferStore& offers, const Offer& exportedFrom,
+                                            const OfferDocument& document, const Sources& sources)
+{
+    if (!document.skipped.empty())
+        return std::optional<Offer>{};
+    std::optional<Offer> current = offers.offerById(exportedFrom.id);
+    if (!current || current->updatedAt != exportedFrom.updatedAt)
+        return std::optional<Offer>{};
     current->pdfGeneratedAt = nowIso(sources);
     auto recorded = offers.saveOffer(*current);
     if (!recorded)
         return Error{recorded.error()};
-    outcome.recorded = std::move(recorded).value();
-    return outcome;
+    return std::optional<Offer>{std::move(recorded).value()};
 }
 
 } // namespace wycenix

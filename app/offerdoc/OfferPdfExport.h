@@ -10,19 +10,18 @@ class OfferStore;
 class PlatformBridge;
 struct AppSettings;
 
-// What one export of an offer's PDF did.
-struct OfferPdfExport {
-    OfferDocument document;
-    // The offer saved with its new `pdfGeneratedAt`; nullopt when drawings were left out (the next
-    // opening exports and warns again) or the offer was edited while the export ran.
-    std::optional<Offer> recorded;
-};
+// Builds the offer's document and writes it as "Oferta-" + number + ".pdf" into the offer's folder
+// through the core (atomic replace, so a failure keeps the previous file). Reads no store, so it
+// runs on a worker; `client` is the offer's client looked up beforehand. Fails with one Polish text.
+Result<OfferDocument> writeOfferPdf(PlatformBridge& bridge, const AppSettings& settings,
+                                    const std::optional<Client>& client, const std::string& workspace,
+                                    const Offer& offer);
 
-// Writes "Oferta-" + number + ".pdf" into the offer's folder through the core (atomic replace, so a
-// failure keeps the previous file), then records the export on the store's record, but only while
-// that record still has the `updatedAt` the document was made from. Fails with one Polish text.
-Result<OfferPdfExport> exportOfferPdf(PlatformBridge& bridge, OfferStore& offers, const AppSettings& settings,
-                                      const std::string& workspace, const Offer& offer,
-                                      const Sources& sources);
+// Records a written document as the offer's `pdfGeneratedAt`, but only while the store's record
+// still has the `updatedAt` of `exportedFrom`, so an export never overwrites an edit. The saved
+// offer; nullopt when drawings were left out (the next opening exports and warns again) or the
+// offer was edited meanwhile.
+Result<std::optional<Offer>> recordOfferPdf(OfferStore& offers, const Offer& exportedFrom,
+                                            const OfferDocument& document, const Sources& sources);
 
 } // namespace wycenix

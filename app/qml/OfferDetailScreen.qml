@@ -87,6 +87,12 @@ ScreenPage {
             }
         }
         AppButton {
+            objectName: "offerDocumentButton"
+            text: "📄 Podgląd oferty"
+            enabled: screen.vm.summary.showComponents === true
+            onClicked: screen.vm.openDocument()
+        }
+        AppButton {
             text: "📁 Folder"
             hoverEnabled: true
             ToolTip.visible: hovered

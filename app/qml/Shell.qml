@@ -16,6 +16,7 @@ Item {
         "Dashboard": "DashboardScreen.qml",
         "Offers": "OffersScreen.qml",
         "OfferDetail": "OfferDetailScreen.qml",
+        "OfferView": "OfferViewScreen.qml",
         "Onboarding": "OnboardingScreen.qml",
         "ProductionCard": "ProductionCardScreen.qml",
         "ProductionComponentView": "ProductionComponentScreen.qml",

@@ -239,6 +239,12 @@ void OfferDetailModel::goNext()
     navigateToNeighbour(1);
 }
 
+void OfferDetailModel::openDocument()
+{
+    if (m_found && !m_offer.components.empty())
+        m_deps.router.navigate(QStringLiteral("/offers/%1/print").arg(text(m_offer.id)));
+}
+
 void OfferDetailModel::openFolder()
 {
     const QString workspace = m_deps.settings.workspace();

@@ -119,6 +119,8 @@ public:
     Q_INVOKABLE void goPrevious();
     Q_INVOKABLE void goNext();
     Q_INVOKABLE void openFolder();
+    // The offer document, route "offers/:offerId/print".
+    Q_INVOKABLE void openDocument();
     Q_INVOKABLE void openProductionOrder();
     // The component editor of one component.
     Q_INVOKABLE void openComponent(const QString& componentId);

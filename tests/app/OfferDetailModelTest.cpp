@@ -573,6 +573,22 @@ TEST_F(OfferDetailTest, UnknownOfferLeadsBackToTheList)
     EXPECT_EQ(router.path(), "/offers");
 }
 
+TEST_F(OfferDetailTest, TheOfferDocumentOpensOnlyOnceThereAreComponents)
+{
+    const Offer empty = completeOffer();
+    const auto withoutComponents = open(empty);
+    EXPECT_FALSE(withoutComponents->summary().value("showComponents").toBool()) << "the button is disabled";
+    router.navigate(QStringLiteral("/offers"));
+    withoutComponents->openDocument();
+    EXPECT_EQ(router.path(), "/offers");
+
+    const Offer drawn = withComponents(completeOffer("Tuleje"), {"a.pdf"}, false);
+    const auto model = open(drawn);
+    EXPECT_TRUE(model->summary().value("showComponents").toBool());
+    model->openDocument();
+    EXPECT_EQ(router.path().toStdString(), "/offers/" + drawn.id + "/print");
+}
+
 TEST_F(OfferDetailTest, FolderOpensWithTheFileManagerOrSaysWhyNot)
 {
     const Offer offer = completeOffer();

@@ -37,6 +37,22 @@ protected:
                          {"updatedAt", "2026-01-01T08:00:00.000Z"}};
         writeFile(workspaceFile("OF-2026-0001/oferta.json"), QByteArray::fromStdString(offer.dump(2)));
     }
+
+    // The document written, and the offer recorded with it (nullopt when it was not).
+    struct Exported {
+        OfferDocument document;
+        std::optional<Offer> recorded;
+    };
+    Result<Exported> exportOffer(OfferStore& store, const Offer& offer)
+    {
+        auto written = writeOfferPdf(*bridge, settings->settings(), std::nullopt, workspace(), offer);
+        if (!written)
+            return Error{written.error()};
+        auto recorded = recordOfferPdf(store, offer, written.value(), tickingSources());
+        if (!recorded)
+            return Error{recorded.error()};
+        return Exported{std::move(written).value(), std::move(recorded).value()};
+    }
 };
 
 } // namespace
@@ -49,8 +65,7 @@ TEST_F(OfferPdfExportTest, WritesTheFileIntoTheOfferFolderAndRecordsTheExport)
     ASSERT_TRUE(store.load());
     const Offer offer = *store.offerById("OFR");
     ASSERT_TRUE(pdfStale(offer));
-    const auto exported =
-        exportOfferPdf(*bridge, store, settings->settings(), workspace(), offer, tickingSources());
+    const auto exported = exportOffer(store, offer);
     ASSERT_TRUE(exported) << exported.error();
     EXPECT_EQ(exported.value().document.pages, 4);
     EXPECT_EQ(readFile(workspaceFile("OF-2026-0001/Oferta-OF-2026-0001.pdf")), exported.value().document.pdf);
@@ -67,8 +82,7 @@ TEST_F(OfferPdfExportTest, LeftOutDrawingsOrALaterEditAreNotRecorded)
     OfferStore store(*bridge, *settings, tickingSources());
     ASSERT_TRUE(store.load());
     const Offer offer = *store.offerById("OFR");
-    const auto told =
-        exportOfferPdf(*bridge, store, settings->settings(), workspace(), offer, tickingSources());
+    const auto told = exportOffer(store, offer);
     ASSERT_TRUE(told) << told.error();
     EXPECT_TRUE(QFile::exists(workspaceFile("OF-2026-0001/Oferta-OF-2026-0001.pdf")));
     ASSERT_EQ(told.value().document.skipped.size(), 1u);
@@ -80,8 +94,7 @@ TEST_F(OfferPdfExportTest, LeftOutDrawingsOrALaterEditAreNotRecorded)
     ASSERT_TRUE(store.saveOffer(edited));
     QFile::remove(workspaceFile("OF-2026-0001/b.pdf"));
     QFile::copy(QStringLiteral(WYCENIX_FIXTURES_DIR "/sizes.pdf"), workspaceFile("OF-2026-0001/b.pdf"));
-    const auto stale =
-        exportOfferPdf(*bridge, store, settings->settings(), workspace(), offer, tickingSources());
+    const auto stale = exportOffer(store, offer);
     ASSERT_TRUE(stale);
     EXPECT_TRUE(stale.value().document.skipped.empty());
     EXPECT_FALSE(stale.value().recorded) << "an older copy is never saved over an edit";

@@ -165,6 +165,8 @@ TEST_F(QmlSmoke, EveryRouteOpensWithoutWarnings)
     for (const std::string& route : offerRoutes) {
         m_context->router()->navigate(QString::fromStdString(route));
         expectCleanFrame(*window, route);
+        m_context->router()->navigate(QString::fromStdString(route + "/print"));
+        expectCleanFrame(*window, route + "/print");
         // Every component's editor: a PDF, a PDF with its model, a STEP-only drawing.
         const Offer offer = *m_context->offers().offerById(route.substr(std::string("/offers/").size()));
         for (const OfferComponent& component : offer.components) {
@@ -560,7 +562,8 @@ TEST_F(QmlSmoke, ProductionOrderListsItsLinesAndTakesAStatusInOneClick)
     expectCleanFrame(*window, "scanner");
     auto* scanScreen = window->findChild<QQuickItem*>(QStringLiteral("productionScanScreen"));
     ASSERT_NE(scanScreen, nullptr);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() - 20, window->height() - 20));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(window->width() - 20, window->height() - 20));
     // Something that takes the focus (as the sidebar's buttons do) gives it back on the next turn.
     scanScreen->forceActiveFocus();
     QCoreApplication::processEvents();
