@@ -165,6 +165,17 @@ TEST_F(DrawingAnalysisTest, BothGiveTextFileAndImageInThatOrder)
     EXPECT_EQ(types, (std::vector<std::string>{"text", "file", "image_url"}));
 }
 
+TEST_F(DrawingAnalysisTest, ALargeDrawingIsSentWholeWithoutWaitingForAContinue)
+{
+    serve({answerWith("{}")});
+    const std::string drawing(3 << 20, 'Q');
+    ok("analyze_drawing_with_ai", arguments(drawing, nullptr));
+    const ReceivedRequest request = onlyAiRequest();
+    EXPECT_EQ(request.header("Expect"), "");
+    EXPECT_EQ(Json::parse(request.body)["messages"][0]["content"][1]["file"]["file_data"],
+              "data:application/pdf;base64," + drawing);
+}
+
 TEST_F(DrawingAnalysisTest, AsksForTheStrictCncAnalysisSchema)
 {
     serve({answerWith("{}")});
