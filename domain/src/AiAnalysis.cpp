@@ -3,6 +3,7 @@
 #include "wycenix/domain/ComponentEdits.h"
 #include "wycenix/domain/StepAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wycenix {
@@ -179,6 +180,13 @@ std::optional<std::string> keptCharacter(char32_t point)
     return std::nullopt;
 }
 
+// Characters, not bytes: "łą" is two.
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) >> 6) != 0x2; }));
+}
+
 MachiningStep stepFor(const AnalysisOperation& operation, const std::vector<CatalogOperation>& catalog,
                       const Sources& sources, AiUnmatched& unmatched)
 {
@@ -289,7 +297,7 @@ bool catalogNamesFit(std::string_view normalisedEntry, std::string_view key, boo
 {
     if (exact)
         return normalisedEntry == key;
-    return normalisedEntry.size() > 2 && key.size() > 2 &&
+    return characterCount(normalisedEntry) > 2 && characterCount(key) > 2 &&
            (normalisedEntry.find(key) != std::string_view::npos ||
             key.find(normalisedEntry) != std::string_view::npos);
 }

@@ -110,9 +110,11 @@ TEST(MatchCatalogName, FindsTheCatalogEntryTheAiMeant)
         EXPECT_EQ(found ? found->name.c_str() : "<none>", std::string(expected ? expected : "<none>"))
             << name;
     }
-    const std::vector<CatalogService> twoLetters{{"z1", "Znakowanie"}, {"z2", "ZN"}};
+    const std::vector<CatalogService> twoLetters{{"z1", "Znakowanie"}, {"z2", "ZN"}, {"z3", "Żółcenie"}};
     const CatalogService* zinc = matchCatalogName(twoLetters, "Zn");
     EXPECT_EQ(zinc ? zinc->id : "<none>", "z2");
+    // Two Polish letters are two characters, however many bytes they take.
+    EXPECT_EQ(matchCatalogName(twoLetters, "żó"), nullptr);
 }
 
 TEST(NormaliseCatalogName, KeepsLettersDigitsAndPolishLettersOnly)

@@ -59,7 +59,7 @@ AnalysisReplyReading readAnalysisReply(const Json& answer);
 // ("Stal nierdzewna 1.4301 (AISI 304)" → "stal nierdzewna 1 4301").
 std::string normaliseCatalogName(std::string_view name);
 
-// Whether the normalised names fit: equal (`exact`), or both longer than 2 bytes and one contains
+// Whether the normalised names fit: equal (`exact`), or both longer than 2 characters and one contains
 // the other.
 bool catalogNamesFit(std::string_view normalisedEntry, std::string_view key, bool exact);
 
