@@ -97,11 +97,6 @@ int onProgress(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return transfer.ending == Ending::None ? 0 : 1;
 }
 
-std::string waitedTooLong(std::chrono::seconds limit)
-{
-    return "przekroczono czas oczekiwania na odpowiedź (" + std::to_string(limit.count()) + " s)";
-}
-
 // The text of a failed transfer: the limit that ended it, else curl's own description.
 std::string failureText(CURL* handle, CURLcode code, const char* detail, const Transfer& transfer,
                         const RequestControl& control, std::size_t maxReplyBytes)
@@ -110,7 +105,7 @@ std::string failureText(CURL* handle, CURLcode code, const char* detail, const T
     case Ending::TooLarge:
         return "odpowiedź serwera jest za duża (ponad " + std::to_string(maxReplyBytes / 1024) + " KB)";
     case Ending::TimedOut:
-        return waitedTooLong(transfer.whole);
+        return waitedTooLongText(transfer.whole);
     case Ending::Stopped:
         return std::string(kStoppedText);
     case Ending::None:
@@ -123,7 +118,7 @@ std::string failureText(CURL* handle, CURLcode code, const char* detail, const T
         curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME_T, &sentAfter);
         return sentAfter == 0 ? "przekroczono czas nawiązywania połączenia (" +
                                     std::to_string(control.timeouts.connect.count()) + " s)"
-                              : waitedTooLong(control.timeouts.stall);
+                              : waitedTooLongText(control.timeouts.stall);
     }
     return describe(code, detail);
 }
@@ -139,6 +134,8 @@ struct Exchange {
     std::chrono::seconds whole{0};
     long maxRedirects = 0;
     const BodySink* deliver = nullptr;
+    // A POST request's body; none for a GET request.
+    const std::string* postBody = nullptr;
 };
 
 // Runs one request to its end; the body goes to `exchange.deliver`, `reply.body` stays empty.
@@ -153,12 +150,19 @@ Result<HttpReply> perform(const std::string& url, const std::vector<HttpHeader>&
     if (!curl)
         return Error{curl_easy_strerror(CURLE_FAILED_INIT)};
 
+    std::vector<HttpHeader> sentHeaders = headers;
+    // Without this curl holds a larger body back for a second, waiting for "100 Continue".
+    if (exchange.postBody != nullptr)
+        sentHeaders.push_back({"Expect", ""});
     std::unique_ptr<curl_slist, CurlDeleter> headerList;
-    for (const HttpHeader& header : headers) {
+    for (const HttpHeader& header : sentHeaders) {
         if (!isSafeInHeader(header.name) || !isSafeInHeader(header.value))
             return Error{"Niepoprawny nagłówek żądania `" + header.name + "`"};
-        // "Name;" is curl's way of sending a header with an empty value ("Name:" would drop it).
-        const std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+        // "Name;" is curl's way of sending a header with an empty value ("Name:" drops it, which
+        // is what the Expect header above wants).
+        const std::string line = header.value.empty() && header.name != "Expect"
+                                     ? header.name + ";"
+                                     : header.name + ": " + header.value;
         curl_slist* extended = curl_slist_append(headerList.get(), line.c_str());
         if (extended == nullptr)
             return Error{curl_easy_strerror(CURLE_OUT_OF_MEMORY)};
@@ -176,7 +180,13 @@ Result<HttpReply> perform(const std::string& url, const std::vector<HttpHeader>&
     transfer.stop = control.stop;
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    if (exchange.postBody == nullptr) {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(exchange.postBody->size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, exchange.postBody->data());
+    }
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, exchange.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, exchange.maxRedirects);
@@ -207,27 +217,47 @@ Result<HttpReply> perform(const std::string& url, const std::vector<HttpHeader>&
     return reply;
 }
 
-} // namespace
-
-Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers,
-                          const RequestControl& control, std::size_t maxReplyBytes)
+// A request whose reply is read whole into memory; `postBody` makes it a POST.
+Result<HttpReply> exchangeInMemory(const std::string& url, const std::vector<HttpHeader>& headers,
+                                   const std::string* postBody, const RequestControl& control,
+                                   std::size_t maxReplyBytes)
 {
     std::string body;
     const BodySink collect = [&body](std::string_view piece) {
         body.append(piece);
         return true;
     };
-    auto reply = perform(url, headers, control, {maxReplyBytes, control.timeouts.whole, 0, &collect});
+    auto reply =
+        perform(url, headers, control, {maxReplyBytes, control.timeouts.whole, 0, &collect, postBody});
     if (reply)
         reply.value().body = std::move(body);
     return reply;
+}
+
+} // namespace
+
+std::string waitedTooLongText(std::chrono::seconds limit)
+{
+    return "przekroczono czas oczekiwania na odpowiedź (" + std::to_string(limit.count()) + " s)";
+}
+
+Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers,
+                          const RequestControl& control, std::size_t maxReplyBytes)
+{
+    return exchangeInMemory(url, headers, nullptr, control, maxReplyBytes);
+}
+
+Result<HttpReply> httpPost(const std::string& url, const std::vector<HttpHeader>& headers,
+                           const std::string& body, const RequestControl& control, std::size_t maxReplyBytes)
+{
+    return exchangeInMemory(url, headers, &body, control, maxReplyBytes);
 }
 
 Result<HttpReply> httpDownload(const std::string& url, const RequestControl& control, std::size_t maxBytes,
                                const BodySink& deliver)
 {
     return perform(url, {}, control,
-                   {maxBytes, control.timeouts.download, limits::kDownloadRedirects, &deliver});
+                   {maxBytes, control.timeouts.download, limits::kDownloadRedirects, &deliver, nullptr});
 }
 
 } // namespace wycenix

@@ -19,6 +19,7 @@ constexpr SettingSource kSources[] = {
     {"configServiceKey", "WYCENIX_CONFIG_SERVICE_KEY", &InstallationSettings::configServiceKey},
     {"aiServiceUrl", "WYCENIX_AI_SERVICE_URL", &InstallationSettings::aiServiceUrl},
     {"referrerUrl", "WYCENIX_REFERRER_URL", &InstallationSettings::referrerUrl},
+    {"aiTimeoutSeconds", "WYCENIX_AI_TIMEOUT_SECONDS", &InstallationSettings::aiTimeoutSeconds},
     {"nbpServiceUrl", "WYCENIX_NBP_SERVICE_URL", &InstallationSettings::nbpServiceUrl},
     {"updateManifestUrl", "WYCENIX_UPDATE_MANIFEST_URL", &InstallationSettings::updateManifestUrl},
     {"updatePublicKey", "WYCENIX_UPDATE_PUBLIC_KEY", &InstallationSettings::updatePublicKey},

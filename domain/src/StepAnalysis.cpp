@@ -18,9 +18,13 @@ OfferComponent applyStepAnalysis(const OfferComponent& component, const StepAnal
     }
     measured.stepNetVolumeCm3 = analysis.volumeCm3;
     measured.stepNetSurfaceAreaCm2 = analysis.surfaceAreaCm2;
-    measured.stepNetMassKg =
-        material.density != 0 ? round3(analysis.volumeCm3 * material.density / 1000) : 0.0;
+    measured.stepNetMassKg = netMassKg(analysis.volumeCm3, material.density);
     return measured;
+}
+
+double netMassKg(double volumeCm3, double density)
+{
+    return density != 0 ? round3(volumeCm3 * density / 1000) : 0.0;
 }
 
 } // namespace wycenix

@@ -2,9 +2,11 @@
 
 namespace wycenix::test {
 
-void NetworkCommandsFixture::useInstallation(InstallationSettings installation, RequestTimeouts timeouts)
+void NetworkCommandsFixture::useInstallation(InstallationSettings installation, RequestTimeouts timeouts,
+                                             std::optional<std::filesystem::path> userDataDir)
 {
     CoreContext context;
+    context.userDataDir = std::move(userDataDir);
     context.installation = std::move(installation);
     context.requestTimeouts = timeouts;
     table = std::make_unique<CommandTable>(std::move(context), 4);

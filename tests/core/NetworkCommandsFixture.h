@@ -12,7 +12,8 @@ namespace wycenix::test {
 // application does: as tasks on the table's worker threads.
 class NetworkCommandsFixture : public ::testing::Test {
 protected:
-    void useInstallation(InstallationSettings installation, RequestTimeouts timeouts = {});
+    void useInstallation(InstallationSettings installation, RequestTimeouts timeouts = {},
+                         std::optional<std::filesystem::path> userDataDir = {});
 
     Result<Json> run(std::string name, Json arguments = Json::object());
     // The command's result; a failure fails the test.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -44,20 +45,30 @@ int millisecondsUntil(Clock::time_point until)
     return static_cast<int>(std::clamp<long long>(left, 0, 50));
 }
 
-// Reads the request head (everything up to the blank line) and splits it into lines.
-ReceivedRequest readRequest(int client, Clock::time_point until)
+// Appends what arrives to `received` until `enough` says so, the peer closes or time is up.
+template <class Enough>
+void receiveUntil(int client, std::string& received, Enough enough, Clock::time_point until)
 {
-    std::string head;
-    while (head.find("\r\n\r\n") == std::string::npos && Clock::now() < until) {
+    while (!enough(received) && Clock::now() < until) {
         pollfd ready{client, POLLIN, 0};
         if (::poll(&ready, 1, millisecondsUntil(until)) <= 0)
             continue;
-        char buffer[4096];
+        char buffer[65536];
         const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
         if (got <= 0)
-            break;
-        head.append(buffer, static_cast<std::size_t>(got));
+            return;
+        received.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+// Reads the request head (everything up to the blank line), splits it into lines, and reads the
+// body of its Content-Length.
+ReceivedRequest readRequest(int client, Clock::time_point until)
+{
+    std::string head;
+    receiveUntil(
+        client, head, [](const std::string& text) { return text.find("\r\n\r\n") != std::string::npos; },
+        until);
     ReceivedRequest request;
     std::size_t at = 0;
     for (std::size_t end; (end = head.find("\r\n", at)) != std::string::npos && end != at; at = end + 2) {
@@ -67,6 +78,13 @@ ReceivedRequest readRequest(int client, Clock::time_point until)
         else
             request.headerLines.push_back(std::move(line));
     }
+    const auto headEnd = head.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return request;
+    request.body = head.substr(headEnd + 4);
+    const std::size_t length = std::strtoul(request.header("Content-Length").c_str(), nullptr, 10);
+    receiveUntil(
+        client, request.body, [length](const std::string& text) { return text.size() >= length; }, until);
     return request;
 }
 

@@ -12,11 +12,12 @@
 
 namespace wycenix::test {
 
-// What the server received: the request line ("GET /path?query HTTP/1.1") and the header lines
-// as sent.
+// What the server received: the request line ("GET /path?query HTTP/1.1"), the header lines
+// as sent and the body of its Content-Length.
 struct ReceivedRequest {
     std::string requestLine;
     std::vector<std::string> headerLines;
+    std::string body;
 
     // The value of the header `name` (compared ignoring case); empty when not sent.
     std::string header(std::string_view name) const;

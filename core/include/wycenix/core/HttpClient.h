@@ -40,7 +40,8 @@ struct RequestTimeouts {
 // What every request of one command table shares.
 struct RequestControl {
     RequestTimeouts timeouts;
-    // Set when the program quits: a request in flight ends within a second, and none starts.
+    // Set when the program quits, or by a caller abandoning its request: a request in flight
+    // ends within a second, and none starts.
     const std::atomic<bool>* stop = nullptr;
 };
 
@@ -54,6 +55,15 @@ struct RequestControl {
 // Header values are never part of a failure text.
 Result<HttpReply> httpGet(const std::string& url, const std::vector<HttpHeader>& headers,
                           const RequestControl& control, std::size_t maxReplyBytes);
+
+// A POST request of `body` to `url`, sent and answered as httpGet's request is (same limits,
+// failure texts and refusal of redirects). The body is sent as given; `headers` name its type.
+Result<HttpReply> httpPost(const std::string& url, const std::vector<HttpHeader>& headers,
+                           const std::string& body, const RequestControl& control, std::size_t maxReplyBytes);
+
+// "przekroczono czas oczekiwania na odpowiedź (N s)": the failure of a request (or of its body)
+// that passed its whole time or stalled for `limit`.
+std::string waitedTooLongText(std::chrono::seconds limit);
 
 // Takes the next piece of a body as it arrives; false ends the transfer (a write that failed).
 using BodySink = std::function<bool(std::string_view)>;

@@ -16,6 +16,8 @@ struct InstallationSettings {
     std::string configServiceKey;
     std::string aiServiceUrl;
     std::string referrerUrl;
+    // Seconds an analysis may take in all; empty for limits::kAiTimeout.
+    std::string aiTimeoutSeconds;
     std::string nbpServiceUrl;
     std::string updateManifestUrl;
     std::string updatePublicKey;

@@ -34,6 +34,15 @@ inline constexpr std::size_t kAnnouncementsReplyBytes = 1u << 20;
 // An NBP rate reply is about 150 bytes.
 inline constexpr std::size_t kExchangeRateReplyBytes = 64u << 10;
 
+// The model lookup before an analysis gets 10 s in all; after that the default model is used.
+inline constexpr std::chrono::seconds kModelLookupTimeout{10};
+inline constexpr std::size_t kModelLookupReplyBytes = 64u << 10;
+// A model reading a drawing answers within a minute or two and often sends nothing until it is
+// done, so the analysis has one limit for the whole and for silence (installation setting
+// aiTimeoutSeconds). Its answer is a few KB; 16 MB bounds a runaway service.
+inline constexpr std::chrono::seconds kAiTimeout{180};
+inline constexpr std::size_t kAiReplyBytes = 16u << 20;
+
 // A download (an update package of some ten MB) may take an hour on a poor line, as long as it
 // does not stall; a manifest is a few hundred bytes, a package stays far below 1 GB.
 inline constexpr std::chrono::seconds kDownloadTimeout{3600};

@@ -46,4 +46,8 @@ struct StepAnalysis {
 // the material's name, price and density and the dimensions the guess does not name stay.
 OfferComponent applyStepAnalysis(const OfferComponent& component, const StepAnalysis& analysis);
 
+// The net mass of a model of `volumeCm3` in a material of `density` (g/cm³), to three decimals;
+// 0 while no density is known.
+double netMassKg(double volumeCm3, double density);
+
 } // namespace wycenix
