@@ -249,8 +249,9 @@ ProductionCardModel* AppContext::createProductionCardModel(const QString& orderI
                                                            QObject* screen)
 {
     const auto today = [] { return nowIso(Sources::system()); };
-    return adopt(new ProductionCardModel({m_production, m_bridge, m_router, m_settings, today}, orderId, componentId),
-                 screen);
+    return adopt(
+        new ProductionCardModel({m_production, m_bridge, m_router, m_settings, today}, orderId, componentId),
+        screen);
 }
 
 StepModelViewer* AppContext::createStepModelViewer(QObject* view)

@@ -14,7 +14,7 @@ struct CatalogMaterial {
     std::string name;      // the grade as shown in pickers
     double pricePerKg = 0; // per kilogram
     double density = 0;    // grams per cubic centimetre
-    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
+    Json extra;            // unknown members kept on a round trip; null (allocates nothing) while none
 
     // A stored entry without a density (absent or null) takes the density of the built-in
     // material of exactly the same name, else 7.8; a stored density, 0 included, stays.
@@ -29,7 +29,7 @@ struct CatalogOperation {
     double programmingRate = 0; // per hour of programming
     double setupRate = 0;       // per hour of machine set-up
     double millRate = 0;        // per hour of machine running time
-    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
+    Json extra;                 // unknown members kept on a round trip; null (allocates nothing) while none
 
     static CatalogOperation fromJson(const Json& stored);
     Json toJson() const;
@@ -42,7 +42,7 @@ struct CatalogService {
     std::string name;
     double ratePerUnit = 0;
     std::string unit; // "szt": per piece, "h": per hour
-    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
+    Json extra;       // unknown members kept on a round trip; null (allocates nothing) while none
 
     static CatalogService fromJson(const Json& stored);
     Json toJson() const;

@@ -12,7 +12,7 @@ struct OtherCost {
     std::string name;
     double costPerPart = 0; // base currency per piece
     double costFlat = 0;    // base currency for the whole batch
-    Json extra; // unknown members kept on a round trip; null (allocates nothing) while none
+    Json extra;             // unknown members kept on a round trip; null (allocates nothing) while none
 
     static OtherCost fromJson(const Json& stored);
     Json toJson() const;
