@@ -2,20 +2,12 @@
 # Builds the Debian package from a build folder and checks it as an installer would see it:
 # check-deb.sh BUILD-FOLDER FIXTURES-FOLDER
 set -euo pipefail
+check=DebianPackage
 build=$1
 fixtures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/package-checks.sh"
 
-fail() {
-    echo "DebianPackage: $*" >&2
-    exit 1
-}
-
-if ! (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1); then
-    cat "$work/cpack.log" >&2
-    fail "cpack failed"
-fi
+run_cpack DEB
 deb="$work/out/wycenix_1.0.0_$(dpkg --print-architecture).deb"
 [[ -f $deb ]] || fail "no $(basename "$deb") in $(ls "$work/out")"
 
@@ -50,8 +42,6 @@ desktop-file-validate "$root/usr/share/applications/pl.trasbit.wycenix.desktop" 
 appstreamcli validate --no-net "$root/usr/share/metainfo/pl.trasbit.wycenix.metainfo.xml" ||
     fail "AppStream metadata"
 
-# The installed CLI, started through its link, finds the STEP helper beside itself.
-measured=$(WYCENIX_CACHE_DIR="$work/cache" "$root/usr/bin/wycenix-cli" measure \
-    "$fixtures/bug3883_xr2-ct-214_rod.stp") || fail "the installed wycenix-cli cannot measure"
-[[ $measured == *'"round"'* ]] || fail "unexpected measurement: $measured"
+# The installed CLI, started through its link.
+expect_measures "$root/usr/bin/wycenix-cli"
 echo "DebianPackage: $(basename "$deb") checked"

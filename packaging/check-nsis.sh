@@ -4,20 +4,12 @@
 # installation (a Windows build is needed for a usable one), rooted in the installation folder:
 # check-nsis.sh BUILD-FOLDER FIXTURES-FOLDER
 set -euo pipefail
+check=WindowsInstaller
 build=$1
 fixtures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/package-checks.sh"
 
-fail() {
-    echo "WindowsInstaller: $*" >&2
-    exit 1
-}
-
-if ! (cd "$build" && cpack -G NSIS -B "$work/out" >"$work/cpack.log" 2>&1); then
-    cat "$work/cpack.log" "$work"/out/_CPack_Packages/*/NSIS/NSISOutput.log >&2 || true
-    fail "cpack failed"
-fi
+run_cpack NSIS
 installer="$work/out/wycenix-1.0.0-setup.exe"
 [[ -f $installer ]] || fail "no $(basename "$installer") in $(ls "$work/out")"
 
@@ -41,7 +33,5 @@ fi
 # the STEP helper beside itself.
 7zz x -o"$work/root" "$installer" 'lib/wycenix/*' >/dev/null || fail "cannot unpack the installer"
 chmod +x "$work/root/lib/wycenix/wycenix-cli" "$work/root/lib/wycenix/wycenix-step"
-measured=$(WYCENIX_CACHE_DIR="$work/cache" "$work/root/lib/wycenix/wycenix-cli" measure \
-    "$fixtures/bug3883_xr2-ct-214_rod.stp") || fail "the unpacked wycenix-cli cannot measure"
-[[ $measured == *'"round"'* ]] || fail "unexpected measurement: $measured"
+expect_measures "$work/root/lib/wycenix/wycenix-cli"
 echo "WindowsInstaller: $(basename "$installer") checked"

@@ -16,22 +16,6 @@ using namespace wycenix;
 
 namespace {
 
-// What poppler reads out of a PDF, page by page joined.
-QString extractedText(const QByteArray& pdf)
-{
-    test::TemporaryFolder folder;
-    const QString path = QString::fromStdString((folder.path() / "doc.pdf").string());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-    file.close();
-    QProcess poppler;
-    poppler.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    EXPECT_TRUE(poppler.waitForFinished());
-    return QString::fromUtf8(poppler.readAllStandardOutput());
-}
-
 // The standard output of a poppler or qpdf tool run on `pdf`, written to a temporary file.
 QString toolOutput(const QString& tool, QStringList arguments, const QByteArray& pdf, int* exitCode = nullptr)
 {
@@ -48,6 +32,12 @@ QString toolOutput(const QString& tool, QStringList arguments, const QByteArray&
     if (exitCode)
         *exitCode = process.exitCode();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What poppler reads out of a PDF, page by page joined.
+QString extractedText(const QByteArray& pdf)
+{
+    return toolOutput(QStringLiteral("pdftotext"), {"-enc", "UTF-8", "{pdf}", "-"}, pdf);
 }
 
 // What poppler reads in the top-left quarter of one page as a reader shows it (turned by /Rotate).
@@ -115,16 +105,7 @@ TEST(SheetPdf, OnePageTwoHundredTenMillimetresWide)
     sheet.rows.resize(120, sheet.rows.front());
     const OfferSheetPainter painter(sheet);
     const QByteArray pdf = sheetPdf(painter);
-    test::TemporaryFolder folder;
-    const QString path = QString::fromStdString((folder.path() / "doc.pdf").string());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-    file.close();
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    ASSERT_TRUE(info.waitForFinished());
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QString out = toolOutput(QStringLiteral("pdfinfo"), {"{pdf}"}, pdf);
     EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << out.toStdString();
     const auto size =
         QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(out);
