@@ -128,6 +128,19 @@ TEST_F(UpdateSignatureTest, ReadsTheInstallationKeyAsAFileOrAKeyLine)
             << notAKey;
 }
 
+// The id is one little-endian number, printed the way the minisign tool prints it.
+TEST(UpdateSignature, KeyIdReadsAsMinisignPrintsIt)
+{
+    const std::pair<MinisignKeyId, std::string> cases[] = {
+        {{0x0B, 0x5B, 0x1E, 0x2E, 0x6B, 0x6E, 0x1F, 0x03}, "31F6E6B2E1E5B0B"},
+        {{0x0B, 0x5B, 0x1E, 0x2E, 0x6B, 0x6E, 0x1F, 0xA3}, "A31F6E6B2E1E5B0B"},
+        {{0x10, 0, 0, 0, 0, 0, 0, 0}, "10"},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, "0"},
+    };
+    for (const auto& [id, text] : cases)
+        EXPECT_EQ(minisignKeyIdText(id), text);
+}
+
 // What the minisign tool itself writes is read and verified, with its key id as it prints it.
 TEST_F(UpdateSignatureTest, VerifiesSignaturesOfTheMinisignTool)
 {
@@ -145,8 +158,8 @@ TEST_F(UpdateSignatureTest, VerifiesSignaturesOfTheMinisignTool)
     const std::string publicKeyFile = readFile(folder.path() / "k.pub");
     const auto key = readUpdatePublicKey(encodeBase64(publicKeyFile));
     ASSERT_TRUE(key) << key.error();
-    const std::string printedId = publicKeyFile.substr(publicKeyFile.find('\n') - 16, 16);
-    EXPECT_EQ(minisignKeyIdText(key.value().id), printedId);
+    const std::string firstLine = publicKeyFile.substr(0, publicKeyFile.find('\n'));
+    EXPECT_EQ(minisignKeyIdText(key.value().id), firstLine.substr(firstLine.rfind(' ') + 1));
 
     for (const char* kind : {"ED", "Ed"}) {
         const auto signature =
@@ -318,9 +331,10 @@ TEST_F(UpdateDownloadTest, LeavesNothingBehindAfterARefusalOrAFailure)
                                      readMinisignSignature(signer.sign(package)).value()};
         const auto downloaded = downloadUpdate(redirected, installation, {}, target.path());
         EXPECT_EQ(static_cast<bool>(downloaded), c.kept) << (downloaded ? "" : downloaded.error());
-        if (!downloaded)
+        if (!downloaded) {
             EXPECT_TRUE(downloaded.error().starts_with("Nie udało się pobrać aktualizacji: "))
                 << downloaded.error();
+        }
         EXPECT_EQ(namesIn(target.path()).size(), c.kept ? 1u : 0u) << c.replies.size();
     }
     std::filesystem::remove(target.path() / "p.deb");
