@@ -7,6 +7,32 @@ namespace {
 
 struct TooDeep {};
 
+// Whether an array or object opens deeper than the limit, read the way the parser reads the text
+// up to its first error. Most documents are far from it and take the parser without a callback
+// on every event.
+bool opensTooDeep(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (depth++ >= limits::kJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string jsonTooDeepText()
@@ -25,7 +51,7 @@ Result<Json> parseJsonText(std::string_view text)
         return true;
     };
     try {
-        return Json::parse(text, depthCheck);
+        return opensTooDeep(text) ? Json::parse(text, depthCheck) : Json::parse(text);
     } catch (const TooDeep&) {
         return Error{jsonTooDeepText()};
     } catch (const Json::parse_error& error) {

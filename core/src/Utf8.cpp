@@ -1,6 +1,7 @@
 #include "wycenix/core/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace wycenix {
@@ -55,6 +56,15 @@ bool isUnicodeWhitespace(char32_t c)
 bool isValidUtf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
+        // Documents are mostly ASCII: runs of it are passed over eight bytes at a time.
+        std::uint64_t eight = 0;
+        if (at + sizeof eight <= text.size()) {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                at += sizeof eight;
+                continue;
+            }
+        }
         const auto decoded = decodeAt(text, at);
         if (!decoded)
             return false;

@@ -211,6 +211,12 @@ TEST(DocumentDefect, NestingBeyondTheLimitIsDamagedBeforeItIsBuilt)
     EXPECT_EQ(documentDefect(nestedObject(257)), jsonTooDeepText());
     EXPECT_EQ(jsonTooDeepText(), "JSON jest zagnieżdżony głębiej niż 256 poziomów");
     EXPECT_EQ(documentDefect("{\"a\": " + std::string(1000000, '[')), jsonTooDeepText());
+    // Brackets in texts, an escaped quote among them, open nothing.
+    const std::string brackets(300, '[');
+    EXPECT_EQ(documentDefect("{\"a\": \"" + brackets + "\\\"" + brackets + "\", \"b\": " + nested(255) + "}"),
+              std::nullopt);
+    // A syntax error ahead of the excess is what is told, as the parser meets it first.
+    EXPECT_NE(documentDefect("{\"a\": tru, \"b\": " + nested(300) + "}"), jsonTooDeepText());
 }
 
 // The offer list goes on with the other offers and tells which document is damaged; a save keeps
