@@ -20,7 +20,7 @@ std::optional<Json> parseArguments(std::string_view given)
         text = given;
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) { // a syntax error, or a number beyond a double
         std::cerr << "Niepoprawne argumenty JSON: " << error.what() << '\n';
         return std::nullopt;
     }

@@ -54,7 +54,7 @@ Result<Json> parseJsonText(std::string_view text)
         return opensTooDeep(text) ? Json::parse(text, depthCheck) : Json::parse(text);
     } catch (const TooDeep&) {
         return Error{jsonTooDeepText()};
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) { // a syntax error, or a number beyond a double (1e400)
         // what() opens with the library's own tag, "[json.exception.parse_error.101] ".
         std::string_view description = error.what();
         if (const auto tagEnd = description.find("] ");

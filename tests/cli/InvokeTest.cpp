@@ -66,9 +66,11 @@ TEST_F(InvokeTest, PrintsTheErrorTextAndExitsOne)
         EXPECT_EQ(outcome.err, error);
         EXPECT_EQ(outcome.out, "");
     }
-    const auto badJson = runCli({"invoke", "list_offers", "{workspace:"});
-    EXPECT_EQ(badJson.exitCode, 1);
-    EXPECT_EQ(badJson.err.rfind("Niepoprawne argumenty JSON: ", 0), 0u) << badJson.err;
+    for (const char* text : {"{workspace:", "{\"workspace\": 1e400}"}) {
+        const auto badJson = runCli({"invoke", "list_offers", text});
+        EXPECT_EQ(badJson.exitCode, 1) << text;
+        EXPECT_EQ(badJson.err.rfind("Niepoprawne argumenty JSON: ", 0), 0u) << badJson.err;
+    }
 }
 
 TEST_F(InvokeTest, UsageMistakesExitTwo)

@@ -102,3 +102,19 @@ TEST_F(MeasureVerb, WrongArgumentsShowTheUsageWithExitCodeTwo)
         EXPECT_NE(measured.err.find("wycenix-cli measure <plik.step>"), std::string::npos);
     }
 }
+
+// STEP files that once broke the reader (kept by `fuzz/run.sh step`) are measured or refused.
+TEST_F(MeasureVerb, KeptFuzzFindingsAreMeasuredOrRefused)
+{
+    const fs::path kept = fs::path(WYCENIX_FIXTURES_DIR).parent_path() / "fuzz-regressions" / "step";
+    if (!fs::is_directory(kept))
+        GTEST_SKIP() << "No STEP file was kept by the fuzzing yet.";
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept)) {
+        if (entry.path().extension() != ".step")
+            continue;
+        const auto measured = runCli({"measure", entry.path().string()});
+        EXPECT_TRUE(measured.exitCode == 0 ||
+                    (measured.exitCode == 1 && measured.err.starts_with("Nie udało się ")))
+            << entry.path() << ": " << measured.exitCode << " " << measured.err;
+    }
+}

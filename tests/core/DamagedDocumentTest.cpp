@@ -49,6 +49,8 @@ TEST(DocumentDefect, OnlyTextThatHoldsSomethingUnusableIsDamaged)
         {"[1, 2]", "Dokument JSON nie jest obiektem"},
         {"\"tekst\"", "Dokument JSON nie jest obiektem"},
         {"{\"a\": \"\xff\"}", kNotUtf8Text},
+        // Beyond what a double holds: told, never thrown at the reader.
+        {"{\"a\": 1e400}", "Niepoprawny JSON: number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         const auto defect = documentDefect(c.bytes);
