@@ -58,7 +58,7 @@ protected:
     // An offer of the given fixtures, and an order of `lines` whose drawings are copied from it as
     // the hand-over copies them.
     void order(const std::string& number, const std::vector<std::pair<const char*, const char*>>& drawings,
-               const json& lines)
+               const json& lines, const std::string& folder = {})
     {
         std::vector<std::string> arguments{"new-offer", m_workspace.string()};
         std::vector<std::string> names;
@@ -70,20 +70,23 @@ protected:
         const auto created = runCli(arguments);
         ASSERT_EQ(created.exitCode, 0) << created.err;
         const json offer = json::parse(created.out);
+        const std::string folderName = folder.empty() ? number : folder;
         invoke("copy_drawings_to_production", {{"workspace", m_workspace.string()},
                                                {"offerFolder", offer["folder"]},
-                                               {"productionFolder", number},
+                                               {"productionFolder", folderName},
                                                {"names", names}});
-        const json document{{"id", "K3X9Q2ABCD"},
+        // The first order's id is the one its cards' codes are read back against.
+        const std::string id = m_ordersMade++ == 0 ? "K3X9Q2ABCD" : "ZLECENIE" + std::to_string(m_ordersMade);
+        const json document{{"id", id},
                             {"number", number},
-                            {"folder", number},
+                            {"folder", folderName},
                             {"offerId", offer["id"]},
                             {"offerNumber", offer["number"]},
                             {"components", lines},
                             {"createdAt", "2026-03-05T10:00:00.000Z"},
                             {"createdBy", "Anna Nowak"}};
         invoke("save_production_order",
-               {{"workspace", m_workspace.string()}, {"folder", number}, {"contents", document.dump(2)}});
+               {{"workspace", m_workspace.string()}, {"folder", folderName}, {"contents", document.dump(2)}});
     }
 
     void invoke(const std::string& command, const json& arguments)
@@ -98,6 +101,7 @@ protected:
     const fs::path m_workspace = m_root / "workspace";
     const fs::path m_out = m_root / "out";
     std::optional<std::string> m_display;
+    int m_ordersMade = 0;
 };
 
 std::string toolOutput(const std::string& tool, const std::vector<std::string>& arguments,
@@ -183,9 +187,13 @@ TEST_F(JobCardsVerb, WritesEachDrawingBeforeItsScannableCardAndTellsWhatWasLeftO
     EXPECT_EQ(scannedCode(out, 2, m_root), "WXPROD:K3X9Q2ABCD:L7M4P0EFGH");
     EXPECT_EQ(scannedCode(out, 5, m_root), "WXPROD:K3X9Q2ABCD:L4");
 
-    // The folder's name finds the same order; the file is replaced.
-    const auto again = runCli({"job-cards", m_workspace.string(), "ZP-2026-0003", out.string()});
-    EXPECT_EQ(again.exitCode, 0) << again.err;
+    // An order found by its folder's name; its one card replaces the file.
+    order("ZP-2026-0004", {}, json::array({line("L1", "Wałek", "wal.step")}), "zlecenie-kopia");
+    const auto byFolder = runCli({"job-cards", m_workspace.string(), "zlecenie-kopia", out.string()});
+    EXPECT_EQ(byFolder.exitCode, 0) << byFolder.err;
+    EXPECT_EQ(byFolder.err, "");
+    EXPECT_TRUE(std::regex_search(toolOutput("pdfinfo", {out.string()}), std::regex("Pages: +1\n")));
+    EXPECT_NE(pageText(out, 1).find("ZP-2026-0004"), std::string::npos);
     EXPECT_EQ(wycenix::test::namesIn(m_out), std::vector<std::string>{"karty.pdf"});
 }
 
