@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
@@ -57,12 +58,40 @@ void grabWhenIdle(QQuickWindow& window, const QString& file, int waitedMs = 0)
     QTimer::singleShot(settleMs, &window, [&window, file] { grabInto(window, file); });
 }
 
+// Types the texts left, one per turn of the event loop (the screen answers each Enter first), then
+// takes the picture once the screen has settled after the last.
+void typeThenGrab(QQuickWindow& window, const QString& file, QStringList typed)
+{
+    if (typed.isEmpty()) {
+        grabWhenIdle(window, file);
+        return;
+    }
+    typeLikeScanner(window, typed.takeFirst());
+    QTimer::singleShot(typed.isEmpty() ? kSettleMs : 0, &window,
+                       [&window, file, typed] { typeThenGrab(window, file, typed); });
+}
+
+void sendKey(QQuickWindow& window, int key, const QString& text)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+}
+
 } // namespace
 
-void screenshotWhenStarted(AppContext& context, QQuickWindow& window, const QString& route,
-                           const QString& file, const QStringList& dropped)
+void typeLikeScanner(QQuickWindow& window, const QString& text)
 {
-    const auto shoot = [&context, &window, route, file, dropped] {
+    for (const QChar character : text)
+        sendKey(window, Qt::Key_unknown, QString(character));
+    sendKey(window, Qt::Key_Return, QStringLiteral("\r"));
+}
+
+void screenshotWhenStarted(AppContext& context, QQuickWindow& window, const QString& route,
+                           const QString& file, const ScreenshotInput& input)
+{
+    const auto shoot = [&context, &window, route, file, input] {
         const QString path = route.section(u'#', 0, 0);
         const QString property = route.section(u'#', 1);
         context.router()->navigate(path);
@@ -71,9 +100,11 @@ void screenshotWhenStarted(AppContext& context, QQuickWindow& window, const QStr
             QCoreApplication::exit(1);
             return;
         }
-        if (!dropped.isEmpty())
-            emit context.fileDrop()->filesDropped(dropped);
-        QTimer::singleShot(kSettleMs, &window, [&window, file] { grabWhenIdle(window, file); });
+        if (!input.dropped.isEmpty())
+            emit context.fileDrop()->filesDropped(input.dropped);
+        // The screen takes its focus once it is shown, so keys wait until it has settled.
+        QTimer::singleShot(kSettleMs, &window,
+                           [&window, file, typed = input.typed] { typeThenGrab(window, file, typed); });
     };
     if (context.started())
         QTimer::singleShot(0, &window, shoot);

@@ -67,7 +67,12 @@ int main(int argc, char* argv[])
         QStringLiteral("drop"),
         QStringLiteral("Upuszcza ten plik na okno przed zrzutem ekranu (można powtarzać)."),
         QStringLiteral("FILE"));
-    parser.addOptions({quitAfterStart, workspace, screenshot, theme, size, expanded, drop});
+    const QCommandLineOption keys(
+        QStringLiteral("keys"),
+        QStringLiteral("Wpisuje ten tekst klawisz po klawiszu i Enter, jak czytnik kodów, przed zrzutem "
+                       "ekranu (można powtarzać)."),
+        QStringLiteral("TEXT"));
+    parser.addOptions({quitAfterStart, workspace, screenshot, theme, size, expanded, drop, keys});
     parser.addPositionalArgument(QStringLiteral("FILE.png"),
                                  QStringLiteral("Plik zrzutu ekranu (z --screenshot)."));
     parser.process(app);
@@ -123,11 +128,12 @@ int main(int argc, char* argv[])
 
     context.start(window);
     if (headlessShot) {
-        QStringList dropped;
+        wycenix::ScreenshotInput input;
         for (const QString& file : parser.values(drop))
-            dropped << QFileInfo(file).absoluteFilePath();
+            input.dropped << QFileInfo(file).absoluteFilePath();
+        input.typed = parser.values(keys);
         wycenix::screenshotWhenStarted(context, *window, parser.value(screenshot),
-                                       parser.positionalArguments().first(), dropped);
+                                       parser.positionalArguments().first(), input);
     } else if (parser.isSet(quitAfterStart))
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();

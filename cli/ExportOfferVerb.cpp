@@ -1,5 +1,6 @@
 #include "ExportOfferVerb.h"
 
+#include "HeadlessGui.h"
 #include "OfferDocument.h"
 #include "QuoteVerb.h"
 #include "Usage.h"
@@ -9,7 +10,6 @@
 #include "wycenix/core/AtomicReplace.h"
 #include "wycenix/domain/DocumentText.h"
 
-#include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
 
@@ -39,13 +39,7 @@ int runExportOffer(std::span<char* const> arguments)
         printUsage(std::cerr);
         return 2;
     }
-    // The sheet is painted with Qt's PDF writer, which needs a GUI application but no screen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "wycenix-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    const HeadlessGui gui;
 
     const auto opened = openOffer(arguments[0], arguments[1]);
     if (!opened)

@@ -3,6 +3,7 @@
 #include "platform/PlatformBridge.h"
 #include "platform/ScriptedPlatformServices.h"
 #include "stores/OfferStore.h"
+#include "stores/ProductionStore.h"
 #include "stores/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ struct WorkspaceSession::Parts {
     PlatformBridge bridge;
     SettingsStore settings;
     OfferStore offers;
+    std::unique_ptr<ProductionStore> production;
 };
 
 WorkspaceSession::WorkspaceSession(std::string workspace, std::unique_ptr<Parts> parts)
@@ -62,6 +64,17 @@ SettingsStore& WorkspaceSession::settings()
 OfferStore& WorkspaceSession::offers()
 {
     return m_parts->offers;
+}
+
+Result<ProductionStore*> WorkspaceSession::production()
+{
+    if (!m_parts->production) {
+        auto store = std::make_unique<ProductionStore>(m_parts->bridge, m_parts->settings);
+        if (auto loaded = store->load(); !loaded)
+            return Error{loaded.error()};
+        m_parts->production = std::move(store);
+    }
+    return m_parts->production.get();
 }
 
 } // namespace wycenix::cli

@@ -7,6 +7,7 @@
 
 namespace wycenix {
 class OfferStore;
+class ProductionStore;
 class SettingsStore;
 class PlatformBridge;
 } // namespace wycenix
@@ -23,6 +24,9 @@ public:
     PlatformBridge& bridge();
     SettingsStore& settings();
     OfferStore& offers();
+    // The production orders, read on first use (most verbs never need them); the reason when the
+    // production folders cannot be listed.
+    Result<ProductionStore*> production();
     const std::string& workspace() const { return m_workspace; }
 
 private:

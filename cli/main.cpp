@@ -1,6 +1,7 @@
 #include "CheckVerb.h"
 #include "ExportOfferVerb.h"
 #include "Invoke.h"
+#include "JobCardsVerb.h"
 #include "MeasureVerb.h"
 #include "NewOfferVerb.h"
 #include "QuoteVerb.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
         return runQuote(arguments.subspan(1));
     if (verb == "export-offer")
         return runExportOffer(arguments.subspan(1));
+    if (verb == "job-cards")
+        return runJobCards(arguments.subspan(1));
     if (verb == "stats")
         return runStats(arguments.subspan(1));
     if (verb == "set-component")

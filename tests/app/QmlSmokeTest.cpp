@@ -1,4 +1,5 @@
 #include "AppContext.h"
+#include "ScreenshotRun.h"
 #include "platform/ScriptedPlatformServices.h"
 #include "screens/ClientsModel.h"
 #include "screens/OnboardingModel.h"
@@ -584,6 +585,10 @@ TEST_F(QmlSmoke, ProductionOrderListsItsLinesAndTakesAStatusInOneClick)
     QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(scanModel->error(), "Nieznany kod — spróbuj ponownie");
     expectCleanFrame(*window, "scanner with an unknown code");
+    // The keys `--screenshot … --keys` types reach the field as a scanner's do.
+    typeLikeScanner(*window, code);
+    EXPECT_TRUE(scanModel->found());
+    EXPECT_EQ(scanModel->error(), "");
 }
 
 TEST_F(QmlSmoke, StatisticsOfAYearWithoutOffersShowEveryYearAtOneClick)

@@ -12,10 +12,11 @@ extern char** environ;
 namespace wycenix::test {
 namespace {
 
-int spawnCli(const std::vector<std::string>& arguments, const std::filesystem::path& input,
-             const std::filesystem::path& out, const std::filesystem::path& err)
+int spawnProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& input, const std::filesystem::path& out,
+                 const std::filesystem::path& err)
 {
-    std::vector<std::string> argv{WYCENIX_CLI_PATH};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv)
@@ -28,28 +29,34 @@ int spawnCli(const std::vector<std::string>& arguments, const std::filesystem::p
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int failure = posix_spawn(&child, WYCENIX_CLI_PATH, &actions, nullptr, pointers.data(), environ);
+    const int failure = posix_spawnp(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failure != 0)
-        throw std::runtime_error("cannot start wycenix-cli");
+        throw std::runtime_error("cannot start " + program);
     return child;
 }
 
 } // namespace
 
-CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesystem::path& input)
+CliOutcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& input)
 {
     TemporaryFolder outputs;
-    const int child = spawnCli(arguments, input, outputs.path() / "out", outputs.path() / "err");
+    const int child = spawnProgram(program, arguments, input, outputs.path() / "out", outputs.path() / "err");
     int status = 0;
     ::waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputs.path() / "out"),
             readFile(outputs.path() / "err")};
 }
 
+CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesystem::path& input)
+{
+    return runProgram(WYCENIX_CLI_PATH, arguments, input);
+}
+
 int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input)
 {
-    return spawnCli(arguments, input, "/dev/null", "/dev/null");
+    return spawnProgram(WYCENIX_CLI_PATH, arguments, input, "/dev/null", "/dev/null");
 }
 
 } // namespace wycenix::test

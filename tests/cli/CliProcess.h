@@ -12,6 +12,10 @@ struct CliOutcome {
     std::string err;
 };
 
+// Runs `program` (looked up on PATH unless it names a file) with `arguments` and waits for it.
+CliOutcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& input = {});
+
 // Runs the built wycenix-cli with `arguments` (and `input` as its standard input, when given)
 // and waits for it.
 CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesystem::path& input = {});

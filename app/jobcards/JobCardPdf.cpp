@@ -83,14 +83,14 @@ std::string jobCardPdfFileName(const ProductionOrder& order, const std::vector<J
     return "Karty-produkcyjne-" + (number.empty() ? order.folder : number) + ".pdf";
 }
 
-Result<JobCardPdf> buildJobCardPdf(const ProductionOrder& order, const std::vector<JobCardSheet>& sheets,
-                                   PlatformBridge& bridge, const std::string& workspace)
+Result<ComposedJobCards> composeJobCardPdf(const ProductionOrder& order,
+                                           const std::vector<JobCardSheet>& sheets,
+                                           const PlatformBridge& bridge, const std::string& workspace)
 {
     if (sheets.empty())
         return Error{"Brak komponentów do wydruku."};
     const std::string folder = productionFolderPath(order.folder);
-    JobCardPdf result;
-    QByteArray pdf;
+    ComposedJobCards result;
     try {
         PdfComposer composer;
         for (const JobCardSheet& sheet : sheets) {
@@ -111,18 +111,28 @@ Result<JobCardPdf> buildJobCardPdf(const ProductionOrder& order, const std::vect
             }
             composer.appendGenerated(cardPage(sheet, cardSize));
         }
-        pdf = composer.write();
+        result.pdf = composer.write();
     } catch (const std::exception& fault) {
         return Error{std::string("nie udało się złożyć dokumentu PDF (") + fault.what() + ")."};
     }
+    return result;
+}
+
+Result<JobCardPdf> buildJobCardPdf(const ProductionOrder& order, const std::vector<JobCardSheet>& sheets,
+                                   PlatformBridge& bridge, const std::string& workspace)
+{
+    auto composed = composeJobCardPdf(order, sheets, bridge, workspace);
+    if (!composed)
+        return Error{composed.error()};
+    const QByteArray& pdf = composed.value().pdf;
+    const std::string folder = productionFolderPath(order.folder);
     const std::string fileName = jobCardPdfFileName(order, sheets);
     const auto saved = bridge.savePdfFile(
         workspace, folder, fileName,
         encodeBase64(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))));
     if (!saved)
         return Error{saved.error()};
-    result.path = workspace + "/" + folder + "/" + fileName;
-    return result;
+    return JobCardPdf{workspace + "/" + folder + "/" + fileName, std::move(composed.value().warnings)};
 }
 
 } // namespace wycenix

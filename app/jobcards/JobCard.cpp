@@ -1,6 +1,5 @@
 #include "JobCard.h"
 
-#include "ProductionRows.h"
 #include "SheetFonts.h"
 #include "wycenix/domain/DateFormat.h"
 #include "wycenix/domain/FileNames.h"
