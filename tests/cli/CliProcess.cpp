@@ -47,9 +47,10 @@ CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesyst
             readFile(outputs.path() / "err")};
 }
 
-int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input)
+int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input,
+             const std::filesystem::path& output)
 {
-    return spawnCli(arguments, input, "/dev/null", "/dev/null");
+    return spawnCli(arguments, input, output, "/dev/null");
 }
 
 } // namespace wycenix::test
