@@ -511,8 +511,8 @@ ScreenPage {
         vm: screen.vm
     }
 
-    // Over the visible part of the page, not inside its column.
-    BusyOverlay {
+    // Held by a property, not put in the page's column: it covers the visible part of the page.
+    readonly property Item batchOverlay: BusyOverlay {
         parent: screen
         anchors.fill: parent
         visible: screen.vm.batch.running || screen.batchOverlayShown

@@ -660,7 +660,8 @@ protected:
 
     OfferComponent storedComponent(const Offer& offer, const std::string& title) const
     {
-        for (const OfferComponent& component : offers->offerById(offer.id)->components) {
+        const Offer held = *offers->offerById(offer.id);
+        for (const OfferComponent& component : held.components) {
             if (component.title == title)
                 return component;
         }
