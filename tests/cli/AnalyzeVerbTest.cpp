@@ -71,7 +71,8 @@ protected:
     json stored() const { return json::parse(readFile(m_workspace / m_number / "oferta.json")); }
     json storedComponent(const std::string& title) const
     {
-        for (const json& component : stored()["components"]) {
+        const json document = stored();
+        for (const json& component : document["components"]) {
             if (component["title"] == title)
                 return component;
         }

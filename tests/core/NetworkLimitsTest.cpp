@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <future>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace wycenix::test {
 namespace {
