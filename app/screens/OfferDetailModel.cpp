@@ -62,6 +62,8 @@ OfferDetailModel::OfferDetailModel(Dependencies dependencies, const QString& off
         return;
     }
     m_offer = *held;
+    // The batch buttons count the offer's components.
+    connect(this, &OfferDetailModel::offerChanged, this, &OfferDetailModel::batchChanged);
     follow(&m_deps.offers, &OfferStore::offersChanged, &OfferDetailModel::offerChanged);
     follow(&m_deps.settings, &SettingsStore::settingsChanged, &OfferDetailModel::offerChanged);
     follow(&m_deps.fileDrop, &WindowFileDrop::hoverChanged, &OfferDetailModel::setDropHover);

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace wycenix {
@@ -710,6 +711,13 @@ TEST_F(OfferBatchTest, CancellingAfterTwoOfFiveKeepsThoseTwoSavedAndTellsNothing
     for (const char* title : {"c", "d", "e"})
         EXPECT_EQ(storedComponent(offer, title).material.name, "") << title;
     EXPECT_EQ(server.requests().size(), 3u);
+
+    // Once it has ended, drops are taken again and the button counts them.
+    QSignalSpy recounted(model.get(), &OfferDetailModel::batchChanged);
+    emit drop.filesDropped({source("f.pdf")});
+    EXPECT_EQ(model->copy().components.size(), 6u);
+    EXPECT_FALSE(recounted.isEmpty());
+    EXPECT_EQ(model->batch().value("aiLabel"), "🤖 Wstępna wycena AI — niewycenione (6)");
 }
 
 TEST_F(OfferBatchTest, SkippedAndFailedComponentsAreToldTogetherAtTheEnd)
