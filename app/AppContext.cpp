@@ -1,8 +1,6 @@
 #include "AppContext.h"
 
 #include "platform/PlatformServices.h"
-#include "wycenix/domain/StepReading.h"
-#include "wycenix/step/StepReader.h"
 
 #include <QDir>
 #include <QPointer>
@@ -166,7 +164,8 @@ ClientsModel* AppContext::createClientsModel(QObject* screen)
 OfferDetailModel* AppContext::createOfferDetailModel(const QString& offerId, QObject* screen)
 {
     return adopt(new OfferDetailModel({m_offers, m_settings, m_production, m_bridge, m_router, m_fileDrop,
-                                       OfferDetailModel::fetchRateThrough(m_bridge.commands())},
+                                       OfferDetailModel::fetchRateThrough(m_bridge.commands()),
+                                       sharedStepMeasure(), Sources::system()},
                                       offerId),
                  screen);
 }
@@ -180,18 +179,10 @@ OfferViewModel* AppContext::createOfferViewModel(const QString& offerId, QObject
 ComponentEditorModel* AppContext::createComponentEditorModel(const QString& offerId,
                                                              const QString& componentId, QObject* screen)
 {
-    // The program's one STEP reader outlives every screen and every read it runs.
-    const ComponentEditorModel::StepMeasure measure =
-        [](const QByteArray& bytes) -> Result<std::optional<StepAnalysis>> {
-        auto reading = step::sharedStepReader().read(std::string_view(bytes.constData(), bytes.size()));
-        if (!reading)
-            return Error{reading.error()};
-        return readStepAnalysis(reading.value());
-    };
-    return adopt(
-        new ComponentEditorModel({m_offers, m_settings, m_bridge, m_router, Sources::system(), measure},
-                                 offerId, componentId),
-        screen);
+    return adopt(new ComponentEditorModel(
+                     {m_offers, m_settings, m_bridge, m_router, Sources::system(), sharedStepMeasure()},
+                     offerId, componentId),
+                 screen);
 }
 
 DashboardModel* AppContext::createDashboardModel(QObject* screen)

@@ -1,3 +1,4 @@
+#include "AnalyzeVerb.h"
 #include "CheckVerb.h"
 #include "ExportOfferVerb.h"
 #include "Invoke.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
         return runSetComponent(arguments.subspan(1));
     if (verb == "check")
         return runCheck(arguments.subspan(1));
+    if (verb == "analyze")
+        return runAnalyze(arguments.subspan(1));
     if (verb == "measure")
         return runMeasure(arguments.subspan(1));
     if (verb == "check-update")

@@ -187,6 +187,25 @@ Result<std::optional<QByteArray>> PlatformBridge::loadDrawingBytes(const std::st
     return std::optional<QByteArray>(*decoded);
 }
 
+void PlatformBridge::analyzeDrawingWithAi(const DrawingAnalysisRequest& request,
+                                          std::shared_ptr<const std::atomic<bool>> abandon,
+                                          std::function<void(Result<std::string>)> done) const
+{
+    Json arguments{
+        {"pdfBase64", request.pdfBase64 ? Json(*request.pdfBase64) : Json(nullptr)},
+        {"stepSnapshotBase64",
+         request.stepSnapshotBase64 ? Json(*request.stepSnapshotBase64) : Json(nullptr)},
+        {"hasStepModel", request.hasStepModel},
+        {"knownMaterials", request.knownMaterials},
+        {"knownOperations", request.knownOperations},
+        {"knownServices", request.knownServices},
+    };
+    m_commands->invokeAsync(
+        "analyze_drawing_with_ai", std::move(arguments),
+        [done = std::move(done)](Result<Json> answer) { done(as<std::string>(std::move(answer))); },
+        std::move(abandon));
+}
+
 Result<void> PlatformBridge::deleteDrawing(const std::string& workspace, const std::string& folder,
                                            const std::string& name) const
 {

@@ -3,6 +3,7 @@
 #include "platform/PlatformServices.h"
 #include "wycenix/core/CommandTable.h"
 #include "wycenix/core/CoreContext.h"
+#include "wycenix/core/DrawingAnalysis.h"
 #include "wycenix/core/Json.h"
 #include "wycenix/core/OfferFolders.h"
 #include "wycenix/core/Result.h"
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +98,12 @@ public:
                                           const std::vector<std::string>& names) const;
 
     Result<void> openFolder(const std::string& path) const;
+
+    // `analyze_drawing_with_ai` as a network task: `done` gets the answer text (or the failure) on
+    // a worker thread. Setting `abandon` ends the request at once; its answer then fails.
+    void analyzeDrawingWithAi(const DrawingAnalysisRequest& request,
+                              std::shared_ptr<const std::atomic<bool>> abandon,
+                              std::function<void(Result<std::string>)> done) const;
 
     // Dialogs and the opener (see PlatformServices).
     void alert(const QString& message, const QString& title = {}) { m_services.alert(message, title); }

@@ -25,6 +25,16 @@ Item {
     objectName: "componentEditorScreen"
     visible: vm.found
 
+    // The key check and the confirmation first; then the shown 3D view's picture goes along.
+    function analyzeWithAi() {
+        if (!vm.askAiAnalysis())
+            return
+        if (drawing.showingModel)
+            drawing.captureSnapshotBase64(png => screen.vm.runAiAnalysis(png))
+        else
+            vm.runAiAnalysis("")
+    }
+
     // Arrows and k act unless the focus is in a text field, text area or list.
     function keysAllowed() {
         const focused = Window.activeFocusItem
@@ -108,11 +118,20 @@ Item {
                     onClicked: screen.vm.goNext()
                 }
             }
-            // The AI pre-pricing button goes here.
             RowLayout {
                 id: aiActionSlot
                 objectName: "aiActionSlot"
                 spacing: 8
+                AppButton {
+                    objectName: "aiButton"
+                    visible: screen.vm.aiOffered
+                    text: screen.vm.aiRunning ? "🤖 Wyceniam wstępnie…" : "🤖 Wstępna wycena AI"
+                    enabled: !screen.vm.aiRunning
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Odczytaj materiał, ilość, operacje i usługi zewnętrzne z rysunku (i modelu 3D, jeśli otwarty) za pomocą AI"
+                    ToolTip.delay: 400
+                    onClicked: screen.analyzeWithAi()
+                }
             }
             Rectangle {
                 visible: screen.vm.saved
@@ -142,173 +161,184 @@ Item {
             }
         }
 
-        RowLayout {
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 16
 
-            Flickable {
-                id: formScroll
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                visible: !screen.drawingExpanded
-                clip: true
-                contentWidth: width
-                contentHeight: formColumn.implicitHeight + 24
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 16
 
-                // A field reached with Tab scrolls into view.
-                function reveal(item) {
-                    let inside = item
-                    while (inside && inside !== formColumn)
-                        inside = inside.parent
-                    if (!inside)
-                        return
-                    const top = item.mapToItem(formColumn, 0, 0).y - 12
-                    const bottom = top + item.height + 24
-                    const highest = Math.max(0, contentHeight - height)
-                    if (top < contentY)
-                        contentY = Math.max(0, top)
-                    else if (bottom > contentY + height)
-                        contentY = Math.min(highest, bottom - height)
-                }
-                Connections {
-                    target: screen.Window.window
-                    function onActiveFocusItemChanged() { formScroll.reveal(screen.Window.activeFocusItem) }
-                }
+                Flickable {
+                    id: formScroll
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    visible: !screen.drawingExpanded
+                    clip: true
+                    contentWidth: width
+                    contentHeight: formColumn.implicitHeight + 24
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-                ColumnLayout {
-                    id: formColumn
-                    width: formScroll.width - 12
-                    spacing: 14
-
-                    ComponentPricePanel {
-                        Layout.fillWidth: true
-                        price: screen.vm.price
+                    // A field reached with Tab scrolls into view.
+                    function reveal(item) {
+                        let inside = item
+                        while (inside && inside !== formColumn)
+                            inside = inside.parent
+                        if (!inside)
+                            return
+                        const top = item.mapToItem(formColumn, 0, 0).y - 12
+                        const bottom = top + item.height + 24
+                        const highest = Math.max(0, contentHeight - height)
+                        if (top < contentY)
+                            contentY = Math.max(0, top)
+                        else if (bottom > contentY + height)
+                            contentY = Math.min(highest, bottom - height)
+                    }
+                    Connections {
+                        target: screen.Window.window
+                        function onActiveFocusItemChanged() { formScroll.reveal(screen.Window.activeFocusItem) }
                     }
 
-                    EditorNote {
-                        Layout.fillWidth: true
-                        visible: screen.locked
-                        icon: "🔒"
-                        heading: "Oferta tylko do odczytu"
-                        styledText: "Zmień status oferty na <b>Szkic</b>, żeby edytować wycenę."
-                    }
-                    EditorNote {
-                        Layout.fillWidth: true
-                        visible: screen.notes.summary !== ""
-                        icon: "🤖"
-                        heading: "Podsumowanie technologiczne AI"
-                        plain: true
-                        styledText: screen.notes.summary
-                        dismissable: !screen.locked
-                        dismissTip: "Usuń podsumowanie"
-                        onDismissed: screen.vm.dismissAiSummary()
-                    }
-                    EditorNote {
-                        Layout.fillWidth: true
-                        visible: screen.vm.copyPrompt.shown === true
-                        icon: "⎘"
-                        heading: "Ten element nie jest jeszcze wyceniony."
-                        plain: true
-                        styledText: "Skopiować materiał, operacje, usługi i marżę z „" + screen.vm.copyPrompt.previousTitle + "”?"
-                        AppButton {
-                            compact: true
-                            text: "Zacznij od zera"
-                            onClicked: screen.vm.dismissCopyPrompt()
-                        }
-                        AppButton {
-                            compact: true
-                            primary: true
-                            text: "Kopiuj z poprzedniego"
-                            onClicked: screen.vm.copyFromPrevious()
-                        }
-                    }
+                    ColumnLayout {
+                        id: formColumn
+                        width: formScroll.width - 12
+                        spacing: 14
 
-                    Card {
-                        Layout.fillWidth: true
-                        title: "Ogólne i handlowe"
-
-                        GridLayout {
+                        ComponentPricePanel {
                             Layout.fillWidth: true
-                            columns: formColumn.width > 620 ? 2 : 1
-                            columnSpacing: 20
-                            rowSpacing: 12
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                EditorNumberField {
-                                    Layout.fillWidth: true
-                                    caption: "Ilość sztuk"
-                                    value: screen.form.quantity
-                                    readOnly: screen.locked
-                                    write: text => screen.vm.setQuantity(text)
-                                }
-                                PresetChips {
-                                    Layout.fillWidth: true
-                                    visible: !screen.locked
-                                    presets: [1, 2, 3, 4, 5, 10, 25, 50, 100]
-                                    current: screen.form.quantity
-                                    onChosen: value => screen.vm.setQuantity(value)
-                                }
+                            price: screen.vm.price
+                        }
+
+                        EditorNote {
+                            Layout.fillWidth: true
+                            visible: screen.locked
+                            icon: "🔒"
+                            heading: "Oferta tylko do odczytu"
+                            styledText: "Zmień status oferty na <b>Szkic</b>, żeby edytować wycenę."
+                        }
+                        EditorNote {
+                            Layout.fillWidth: true
+                            visible: screen.notes.summary !== ""
+                            icon: "🤖"
+                            heading: "Podsumowanie technologiczne AI"
+                            plain: true
+                            styledText: screen.notes.summary
+                            dismissable: !screen.locked
+                            dismissTip: "Usuń podsumowanie"
+                            onDismissed: screen.vm.dismissAiSummary()
+                        }
+                        EditorNote {
+                            Layout.fillWidth: true
+                            visible: screen.vm.copyPrompt.shown === true
+                            icon: "⎘"
+                            heading: "Ten element nie jest jeszcze wyceniony."
+                            plain: true
+                            styledText: "Skopiować materiał, operacje, usługi i marżę z „" + screen.vm.copyPrompt.previousTitle + "”?"
+                            AppButton {
+                                compact: true
+                                text: "Zacznij od zera"
+                                onClicked: screen.vm.dismissCopyPrompt()
                             }
-                            ColumnLayout {
+                            AppButton {
+                                compact: true
+                                primary: true
+                                text: "Kopiuj z poprzedniego"
+                                onClicked: screen.vm.copyFromPrevious()
+                            }
+                        }
+
+                        Card {
+                            Layout.fillWidth: true
+                            title: "Ogólne i handlowe"
+
+                            GridLayout {
                                 Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                EditorNumberField {
+                                columns: formColumn.width > 620 ? 2 : 1
+                                columnSpacing: 20
+                                rowSpacing: 12
+                                ColumnLayout {
                                     Layout.fillWidth: true
-                                    caption: "Marża %"
-                                    value: screen.form.marginPct
-                                    readOnly: screen.locked
-                                    write: text => screen.vm.setMarginPct(text)
+                                    Layout.preferredWidth: 1
+                                    EditorNumberField {
+                                        Layout.fillWidth: true
+                                        caption: "Ilość sztuk"
+                                        value: screen.form.quantity
+                                        readOnly: screen.locked
+                                        write: text => screen.vm.setQuantity(text)
+                                    }
+                                    PresetChips {
+                                        Layout.fillWidth: true
+                                        visible: !screen.locked
+                                        presets: [1, 2, 3, 4, 5, 10, 25, 50, 100]
+                                        current: screen.form.quantity
+                                        onChosen: value => screen.vm.setQuantity(value)
+                                    }
                                 }
-                                PresetChips {
+                                ColumnLayout {
                                     Layout.fillWidth: true
-                                    visible: !screen.locked
-                                    presets: [10, 15, 20, 25, 30, 40]
-                                    suffix: "%"
-                                    current: screen.form.marginPct
-                                    onChosen: value => screen.vm.setMarginPct(value)
+                                    Layout.preferredWidth: 1
+                                    EditorNumberField {
+                                        Layout.fillWidth: true
+                                        caption: "Marża %"
+                                        value: screen.form.marginPct
+                                        readOnly: screen.locked
+                                        write: text => screen.vm.setMarginPct(text)
+                                    }
+                                    PresetChips {
+                                        Layout.fillWidth: true
+                                        visible: !screen.locked
+                                        presets: [10, 15, 20, 25, 30, 40]
+                                        suffix: "%"
+                                        current: screen.form.marginPct
+                                        onChosen: value => screen.vm.setMarginPct(value)
+                                    }
                                 }
                             }
                         }
-                    }
 
-                    ComponentMaterialSection {
-                        Layout.fillWidth: true
-                        editor: screen
+                        ComponentMaterialSection {
+                            Layout.fillWidth: true
+                            editor: screen
+                        }
+                        ComponentStepsSection {
+                            Layout.fillWidth: true
+                            editor: screen
+                        }
+                        ComponentServicesSection {
+                            Layout.fillWidth: true
+                            editor: screen
+                        }
+                        ComponentCostsSection {
+                            Layout.fillWidth: true
+                            editor: screen
+                        }
                     }
-                    ComponentStepsSection {
-                        Layout.fillWidth: true
-                        editor: screen
-                    }
-                    ComponentServicesSection {
-                        Layout.fillWidth: true
-                        editor: screen
-                    }
-                    ComponentCostsSection {
-                        Layout.fillWidth: true
-                        editor: screen
-                    }
+                }
+
+                DrawingPane {
+                    id: drawing
+                    app: screen.app
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: Math.max(260, screen.width * 0.36)
+                    pdfData: screen.vm.pdfData
+                    pdfName: screen.vm.pdfName
+                    stepData: screen.vm.stepData
+                    stepName: screen.vm.stepName
+                    modelShown: screen.modelShown
+                    drawingExpanded: screen.drawingExpanded
+                    measureEnabled: false // the measurement is offered in the material section
+                    measuring: screen.vm.measuring
+                    onModelShownChanged: screen.modelShown = modelShown
+                    onDrawingExpandedChanged: screen.drawingExpanded = drawingExpanded
                 }
             }
 
-            DrawingPane {
-                id: drawing
-                app: screen.app
-                Layout.fillHeight: true
-                Layout.preferredWidth: Math.max(260, screen.width * 0.36)
-                pdfData: screen.vm.pdfData
-                pdfName: screen.vm.pdfName
-                stepData: screen.vm.stepData
-                stepName: screen.vm.stepName
-                modelShown: screen.modelShown
-                drawingExpanded: screen.drawingExpanded
-                measureEnabled: false // the measurement is offered in the material section
-                measuring: screen.vm.measuring
-                onModelShownChanged: screen.modelShown = modelShown
-                onDrawingExpandedChanged: screen.drawingExpanded = drawingExpanded
+            BusyOverlay {
+                anchors.fill: parent
+                visible: screen.vm.aiRunning
+                text: "Analiza AI w toku — trwa wstępne kalkulowanie wyceny…"
+                onCancelRequested: screen.vm.cancelAiAnalysis()
             }
         }
     }

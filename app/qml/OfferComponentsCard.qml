@@ -12,6 +12,33 @@ Card {
 
     title: "Rysunki / Komponenty"
 
+    // The batch actions, each offered while unlocked for the components it works on; both wait
+    // while either runs.
+    actions: [
+        AppButton {
+            objectName: "aiBatchButton"
+            compact: true
+            visible: !card.locked && card.vm.batch.aiCount > 0
+            enabled: !card.vm.batch.running
+            text: card.vm.batch.aiLabel
+            ToolTip.visible: hovered
+            ToolTip.text: "Uruchom analizę AI (materiał, ilość, operacje, usługi) na każdym jeszcze niewycenionym komponencie tej oferty — wycenione zostają bez zmian"
+            ToolTip.delay: 400
+            onClicked: card.vm.analyzeAllWithAi()
+        },
+        AppButton {
+            objectName: "stepBatchButton"
+            compact: true
+            visible: !card.locked && card.vm.batch.stepCount > 0
+            enabled: !card.vm.batch.running
+            text: card.vm.batch.stepLabel
+            ToolTip.visible: hovered
+            ToolTip.text: "Oblicz gabaryt (długość/szerokość/wysokość lub średnicę, objętość, powierzchnię) z modeli STEP dla wszystkich komponentów, które je mają"
+            ToolTip.delay: 400
+            onClicked: card.vm.analyzeAllStepBounds()
+        }
+    ]
+
     // How many components are quoted.
     RowLayout {
         Layout.fillWidth: true

@@ -18,6 +18,8 @@ ScreenPage {
     // Headless pictures ("/offers/ID#rateEditorOpen") show the exchange-rate editor open.
     property bool rateEditorOpen: false
     onRateEditorOpenChanged: if (rateEditorOpen) vm.openEditor("exchangeRate")
+    // Headless pictures ("/offers/ID#batchOverlayShown") show the AI batch's overlay as it starts.
+    property bool batchOverlayShown: false
 
     // The arrow keys walk the offers, unless the focus is in a text field, text area or list.
     function arrowAllowed() {
@@ -507,5 +509,16 @@ ScreenPage {
 
     OfferFieldEditor {
         vm: screen.vm
+    }
+
+    // Held by a property, not put in the page's column: it covers the visible part of the page.
+    readonly property Item batchOverlay: BusyOverlay {
+        parent: screen
+        anchors.fill: parent
+        visible: screen.vm.batch.running || screen.batchOverlayShown
+        text: screen.vm.batch.overlayText
+        progress: screen.vm.batch.running ? screen.vm.batch.progress : " (0/" + screen.vm.batch.aiCount + ") "
+        cancelling: screen.vm.batch.cancelling
+        onCancelRequested: screen.vm.cancelBatch()
     }
 }

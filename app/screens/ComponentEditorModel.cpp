@@ -5,8 +5,8 @@
 #include "shell/Router.h"
 #include "stores/OfferStore.h"
 #include "stores/SettingsStore.h"
+#include "wycenix/domain/ComponentBatch.h"
 #include "wycenix/domain/CostModel.h"
-#include "wycenix/domain/FileNames.h"
 #include "wycenix/domain/MoneyFormat.h"
 #include "wycenix/domain/NumberFormat.h"
 #include "wycenix/domain/OfferTotals.h"
@@ -140,16 +140,20 @@ QString ComponentEditorModel::money(double baseAmount) const
     return text(formatMoney(baseAmount / rate, m_offer.currency));
 }
 
+ComponentEditorModel::~ComponentEditorModel()
+{
+    if (m_aiAbandon)
+        m_aiAbandon->store(true);
+}
+
 std::string ComponentEditorModel::pdfFile() const
 {
-    return isStepFile(m_component.pdf) ? std::string() : m_component.pdf;
+    return pdfDrawingOf(m_component);
 }
 
 std::optional<std::string> ComponentEditorModel::stepFile() const
 {
-    if (isStepFile(m_component.pdf))
-        return m_component.pdf;
-    return m_component.stepFile;
+    return stepModelOf(m_component);
 }
 
 QString ComponentEditorModel::pdfName() const
@@ -607,6 +611,81 @@ void ComponentEditorModel::measure()
             },
             Qt::QueuedConnection);
     });
+}
+
+// ---- AI analysis ----
+
+bool ComponentEditorModel::aiOffered() const
+{
+    return editable() && (!pdfFile().empty() || stepFile());
+}
+
+bool ComponentEditorModel::askAiAnalysis()
+{
+    if (!aiOffered() || aiRunning())
+        return false;
+    const QString title = QString::fromUtf8(kAiTitle);
+    if (!aiKeyConfigured(m_deps.bridge)) {
+        m_deps.bridge.alert(QString::fromUtf8(kAiKeyMissingText), title);
+        return false;
+    }
+    if (!m_deps.bridge.confirm(QStringLiteral("Rysunek (i ewentualnie model 3D) tego komponentu zostanie "
+                                              "wysłany do analizy na serwer zewnętrzny, poza Twoją "
+                                              "organizację. Czy na pewno chcesz kontynuować?"),
+                               title))
+        return false;
+    m_aiAbandon = std::make_shared<std::atomic<bool>>(false);
+    m_aiAwaitingSnapshot = true;
+    emit aiRunningChanged();
+    return true;
+}
+
+void ComponentEditorModel::runAiAnalysis(const QString& snapshotBase64)
+{
+    if (!m_aiAwaitingSnapshot || !aiRunning())
+        return;
+    m_aiAwaitingSnapshot = false;
+    const std::shared_ptr<std::atomic<bool>> abandon = m_aiAbandon;
+    AnalysisSubject subject{m_deps.settings.workspace().toStdString(), m_offer.folder, m_component,
+                            std::nullopt};
+    if (!snapshotBase64.isEmpty())
+        subject.snapshotBase64 = snapshotBase64.toStdString();
+    QPointer<ComponentEditorModel> self(this);
+    // The measurement may take long: the global pool, so that leaving never waits for it.
+    analyzeComponentWithAi(
+        m_deps.bridge, *QThreadPool::globalInstance(), std::move(subject), m_deps.settings.settings(),
+        m_deps.measure, m_deps.sources, abandon, [self, abandon](AnalysisOutcome outcome) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, abandon, outcome = std::move(outcome)] {
+                    if (self && self->isOpen() && self->m_aiAbandon == abandon && !abandon->load())
+                        self->finishAiAnalysis(outcome);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void ComponentEditorModel::cancelAiAnalysis()
+{
+    if (!m_aiAbandon)
+        return;
+    m_aiAbandon->store(true);
+    m_aiAbandon.reset();
+    m_aiAwaitingSnapshot = false;
+    emit aiRunningChanged();
+}
+
+void ComponentEditorModel::finishAiAnalysis(const AnalysisOutcome& outcome)
+{
+    m_aiAbandon.reset();
+    emit aiRunningChanged();
+    const QString title = QString::fromUtf8(kAiTitle);
+    if (!outcome)
+        m_deps.bridge.alert(QStringLiteral("Analiza AI nie powiodła się: ") + text(outcome.error()), title);
+    else if (!outcome.value())
+        m_deps.bridge.alert(QString::fromUtf8(kNothingToAnalyseText), title);
+    else
+        replaceComponent(*outcome.value());
 }
 
 // ---- drawings ----

@@ -2,6 +2,7 @@
 
 #include "RecordListModel.h"
 #include "ScreenModel.h"
+#include "stores/ComponentAnalysis.h"
 #include "wycenix/core/Result.h"
 #include "wycenix/domain/ComponentEdits.h"
 #include "wycenix/domain/Offer.h"
@@ -14,7 +15,9 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace wycenix {
@@ -77,11 +80,12 @@ class ComponentEditorModel : public wycenix::ScreenModel {
     // (disabled while `measuring`).
     Q_PROPERTY(bool measureEnabled READ measureEnabled NOTIFY measuringChanged)
     Q_PROPERTY(bool measuring READ measuring NOTIFY measuringChanged)
+    // "🤖 Wstępna wycena AI": offered while unlocked for a component with a drawing or model.
+    Q_PROPERTY(bool aiOffered READ aiOffered NOTIFY offerChanged)
+    Q_PROPERTY(bool aiRunning READ aiRunning NOTIFY aiRunningChanged)
 
 public:
-    // Reads a STEP model's extents and net figures; nothing when the model tells none. Runs on a
-    // worker thread.
-    using StepMeasure = std::function<Result<std::optional<StepAnalysis>>(const QByteArray& stepBytes)>;
+    using StepMeasure = wycenix::StepMeasure;
 
     struct Dependencies {
         OfferStore& offers;
@@ -98,6 +102,7 @@ public:
     // offer list.
     ComponentEditorModel(Dependencies dependencies, const QString& offerId, const QString& componentId,
                          QObject* parent = nullptr);
+    ~ComponentEditorModel() override;
 
     bool found() const { return m_found; }
     bool locked() const;
@@ -124,6 +129,8 @@ public:
     QString stepName() const;
     bool measureEnabled() const;
     bool measuring() const { return m_measuring; }
+    bool aiOffered() const;
+    bool aiRunning() const { return m_aiAbandon != nullptr; }
 
     // The copy as it is now, and the auto-save's timer (tests run it out with `autoSaveElapsed`).
     const OfferComponent& component() const { return m_component; }
@@ -168,6 +175,13 @@ public:
     Q_INVOKABLE void dismissAiSummary();
     // "🧊 Gabaryt z modelu 3D".
     Q_INVOKABLE void measure();
+    // "🤖 Wstępna wycena AI", first step: the key check and the confirmation. True when the
+    // analysis is under way (overlay shown); the screen then takes the 3D view's snapshot when
+    // that view is shown and hands it to runAiAnalysis ("" for none).
+    Q_INVOKABLE bool askAiAnalysis();
+    Q_INVOKABLE void runAiAnalysis(const QString& snapshotBase64);
+    // "✕ Przerwij": the request is abandoned and its answer will not be applied.
+    Q_INVOKABLE void cancelAiAnalysis();
 
     // Writes a pending change now; a failure is told under "Błąd zapisu oferty".
     bool commitPending() override;
@@ -178,8 +192,13 @@ signals:
     void savingChanged();
     void drawingsChanged();
     void measuringChanged();
+    void aiRunningChanged();
+
+protected:
+    void closing() override { cancelAiAnalysis(); }
 
 private:
+    void finishAiAnalysis(const AnalysisOutcome& outcome);
     // Writes the pending change; false with `m_saveFailure` set when the store refused it.
     bool save();
     void refreshRows();
@@ -210,6 +229,10 @@ private:
     QByteArray m_stepData;
     bool m_drawingsLoaded = false;
     bool m_measuring = false;
+    // The running analysis' own stop; null while none runs. An answer whose flag is not this one
+    // (cancelled, or the screen left) is dropped.
+    std::shared_ptr<std::atomic<bool>> m_aiAbandon;
+    bool m_aiAwaitingSnapshot = false;
     // Reads the drawings through the bridge; waited for when the model goes, so no read outlives
     // the screen. The measurement runs on the global pool: it works on its own copy of the bytes.
     QThreadPool m_readers;

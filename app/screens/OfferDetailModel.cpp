@@ -9,6 +9,7 @@
 #include "stores/ProductionStore.h"
 #include "stores/SettingsStore.h"
 #include "wycenix/core/CommandTable.h"
+#include "wycenix/domain/ComponentEdits.h"
 #include "wycenix/domain/DateFormat.h"
 #include "wycenix/domain/DrawingPicks.h"
 #include "wycenix/domain/FileNames.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 
@@ -60,10 +62,18 @@ OfferDetailModel::OfferDetailModel(Dependencies dependencies, const QString& off
         return;
     }
     m_offer = *held;
+    // The batch buttons count the offer's components.
+    connect(this, &OfferDetailModel::offerChanged, this, &OfferDetailModel::batchChanged);
     follow(&m_deps.offers, &OfferStore::offersChanged, &OfferDetailModel::offerChanged);
     follow(&m_deps.settings, &SettingsStore::settingsChanged, &OfferDetailModel::offerChanged);
     follow(&m_deps.fileDrop, &WindowFileDrop::hoverChanged, &OfferDetailModel::setDropHover);
     follow(&m_deps.fileDrop, &WindowFileDrop::filesDropped, &OfferDetailModel::onDrop);
+}
+
+OfferDetailModel::~OfferDetailModel()
+{
+    if (m_batchAbandon)
+        m_batchAbandon->store(true);
 }
 
 bool OfferDetailModel::locked() const
@@ -389,7 +399,7 @@ void OfferDetailModel::fetchRate()
 
 void OfferDetailModel::chooseFiles()
 {
-    if (!m_found || locked())
+    if (!m_found || locked() || m_batch)
         return;
     const QStringList picked = m_deps.bridge.pickDrawings();
     if (!picked.isEmpty())
@@ -398,7 +408,9 @@ void OfferDetailModel::chooseFiles()
 
 void OfferDetailModel::onDrop(const QStringList& paths)
 {
-    if (!m_found || locked())
+    // A batch works through the components listed when it started: drawings dropped meanwhile
+    // would never be analysed, so none are taken.
+    if (!m_found || locked() || m_batch)
         return;
     QStringList drawings;
     for (const QString& path : paths) {
@@ -411,7 +423,7 @@ void OfferDetailModel::onDrop(const QStringList& paths)
 
 void OfferDetailModel::importFiles(const QStringList& paths)
 {
-    if (!m_found || locked() || m_importing)
+    if (!m_found || locked() || m_importing || m_batch)
         return;
     std::vector<std::string> listed;
     for (const OfferComponent& component : m_offer.components) {
@@ -541,11 +553,169 @@ void OfferDetailModel::tell(const QString& title, const QString& message, const 
 void OfferDetailModel::setDropHover(bool hovering)
 {
     // Only an editable offer invites drops.
-    const bool shown = hovering && !locked();
+    const bool shown = hovering && !locked() && !m_batch;
     if (shown == m_dropHover)
         return;
     m_dropHover = shown;
     emit flagsChanged();
+}
+
+// ---- batch actions ----
+
+QVariantMap OfferDetailModel::batch() const
+{
+    const std::size_t aiCount = batchTargets(m_offer, BatchKind::AiPricing).size();
+    const std::size_t stepCount = batchTargets(m_offer, BatchKind::StepBounds).size();
+    const bool ai = m_batch && m_batch->kind() == BatchKind::AiPricing;
+    const bool step = m_batch && m_batch->kind() == BatchKind::StepBounds;
+    const QString progress =
+        m_batch ? QStringLiteral("%1/%2").arg(m_batch->done()).arg(m_batch->total()) : QString();
+    const bool cancelling = m_batch && m_batch->cancelled();
+    QString overlay;
+    if (cancelling)
+        overlay = QStringLiteral("Przerywanie…");
+    else if (step)
+        overlay = QStringLiteral("Obliczanie gabarytów ze STEP…");
+    else
+        overlay = QStringLiteral("Analiza AI w toku — wstępne kalkulowanie wyceny…");
+    return {
+        {QStringLiteral("aiCount"), static_cast<int>(aiCount)},
+        {QStringLiteral("stepCount"), static_cast<int>(stepCount)},
+        {QStringLiteral("aiLabel"),
+         ai ? QStringLiteral("🤖 Wyceniam… ") + progress
+            : QStringLiteral("🤖 Wstępna wycena AI — niewycenione (%1)").arg(aiCount)},
+        {QStringLiteral("stepLabel"),
+         step ? QStringLiteral("🧊 Obliczam… ") + progress
+              : QStringLiteral("🧊 Oblicz gabaryty ze STEP (%1)").arg(stepCount)},
+        {QStringLiteral("running"), m_batch.has_value()},
+        {QStringLiteral("kind"), ai     ? QStringLiteral("ai")
+                                 : step ? QStringLiteral("step")
+                                        : QString()},
+        {QStringLiteral("overlayText"), overlay},
+        {QStringLiteral("progress"),
+         m_batch ? QStringLiteral(" (") + progress + QStringLiteral(") ") : QString()},
+        {QStringLiteral("cancelling"), cancelling},
+    };
+}
+
+void OfferDetailModel::analyzeAllWithAi()
+{
+    if (!m_found || locked() || m_batch || batchTargets(m_offer, BatchKind::AiPricing).empty())
+        return;
+    const QString title = QString::fromUtf8(kAiTitle);
+    if (!aiKeyConfigured(m_deps.bridge)) {
+        m_deps.bridge.alert(QString::fromUtf8(kAiKeyMissingText), title);
+        return;
+    }
+    const std::size_t count = batchTargets(m_offer, BatchKind::AiPricing).size();
+    if (!m_deps.bridge.confirm(text(aiBatchConfirmation(count)), title))
+        return;
+    startBatch(BatchKind::AiPricing);
+}
+
+void OfferDetailModel::analyzeAllStepBounds()
+{
+    if (!m_found || locked() || m_batch || !m_deps.measure ||
+        batchTargets(m_offer, BatchKind::StepBounds).empty())
+        return;
+    startBatch(BatchKind::StepBounds);
+}
+
+void OfferDetailModel::startBatch(BatchKind kind)
+{
+    m_batch.emplace(kind, batchTargets(m_offer, kind));
+    emit batchChanged();
+    emit flagsChanged();
+    runNextInBatch();
+}
+
+void OfferDetailModel::runNextInBatch()
+{
+    const std::optional<OfferComponent> component =
+        m_batch->next(m_deps.offers.offerById(m_offer.id).value_or(m_offer));
+    emit batchChanged();
+    if (!component) {
+        endBatch();
+        return;
+    }
+    const auto abandon = std::make_shared<std::atomic<bool>>(false);
+    m_batchAbandon = abandon;
+    QPointer<OfferDetailModel> self(this);
+    auto deliver = [self, abandon, component = *component](AnalysisOutcome outcome) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, abandon, component, outcome = std::move(outcome)] {
+                if (!self || !self->isOpen() || self->m_batchAbandon != abandon)
+                    return;
+                if (abandon->load())
+                    self->endBatch(); // cancelled: the late answer is dropped
+                else
+                    self->takeBatchResult(component, outcome);
+            },
+            Qt::QueuedConnection);
+    };
+    const std::string workspace = m_deps.settings.workspace().toStdString();
+    if (m_batch->kind() == BatchKind::AiPricing) {
+        analyzeComponentWithAi(m_deps.bridge, *QThreadPool::globalInstance(),
+                               {workspace, m_offer.folder, *component, std::nullopt},
+                               m_deps.settings.settings(), m_deps.measure, m_deps.sources, abandon,
+                               std::move(deliver));
+        return;
+    }
+    QThreadPool::globalInstance()->start([&bridge = m_deps.bridge, measure = m_deps.measure, workspace,
+                                          folder = m_offer.folder, component = *component,
+                                          deliver = std::move(deliver)] {
+        const Error unreadable{"nie udało się odczytać gabarytu z pliku STEP"};
+        const auto bytes = bridge.loadDrawingBytes(workspace, folder, stepModelOf(component).value_or(""));
+        if (!bytes || !bytes.value()) {
+            deliver(bytes ? unreadable : Error{bytes.error()});
+            return;
+        }
+        const auto analysis = measure(*bytes.value());
+        if (!analysis || !analysis.value()) {
+            deliver(analysis ? unreadable : Error{analysis.error()});
+            return;
+        }
+        deliver(std::optional(applyStepAnalysis(component, *analysis.value())));
+    });
+}
+
+void OfferDetailModel::takeBatchResult(const OfferComponent& component, const AnalysisOutcome& outcome)
+{
+    if (const auto stored = takeBatchOutcome(*m_batch, m_deps.offers, m_offer.id, component, outcome))
+        take(*stored);
+    else if (const auto held = m_deps.offers.offerById(m_offer.id))
+        take(*held); // the store keeps a change it could not write
+    runNextInBatch();
+}
+
+void OfferDetailModel::endBatch()
+{
+    const ComponentBatch finished = std::move(*m_batch);
+    m_batch.reset();
+    m_batchAbandon.reset();
+    emit batchChanged();
+    emit flagsChanged();
+    if (!finished.cancelled())
+        m_deps.bridge.alert(text(finished.closingMessage()), text(finished.title()));
+}
+
+void OfferDetailModel::cancelBatch()
+{
+    if (!m_batch || m_batch->cancelled())
+        return;
+    m_batch->cancel();
+    emit batchChanged();
+    if (m_batchAbandon)
+        m_batchAbandon->store(true);
+    else
+        endBatch();
+}
+
+void OfferDetailModel::closing()
+{
+    if (m_batchAbandon)
+        m_batchAbandon->store(true);
 }
 
 } // namespace wycenix

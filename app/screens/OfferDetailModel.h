@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ScreenModel.h"
+#include "stores/ComponentAnalysis.h"
 #include "wycenix/core/Json.h"
 #include "wycenix/core/Result.h"
+#include "wycenix/domain/ComponentBatch.h"
 #include "wycenix/domain/Offer.h"
 
 #include <QObject>
@@ -12,7 +14,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace wycenix {
@@ -69,6 +73,12 @@ class OfferDetailModel : public wycenix::ScreenModel {
     Q_PROPERTY(bool rateFetching READ rateFetching NOTIFY editorChanged)
     Q_PROPERTY(QString baseCurrency READ baseCurrency NOTIFY offerChanged)
 
+    // The two batch actions: aiCount and stepCount (their components; a button shows while
+    // unlocked with a count above 0), aiLabel and stepLabel (the buttons' texts), running, kind
+    // ("ai", "step"), overlayText (the AI batch's while none runs), progress (" (done/total) "),
+    // cancelling.
+    Q_PROPERTY(QVariantMap batch READ batch NOTIFY batchChanged)
+
 public:
     // Asks for the current exchange rate of a currency and calls `done` with the answer, on any thread.
     using RateFetch =
@@ -82,6 +92,9 @@ public:
         Router& router;
         WindowFileDrop& fileDrop;
         RateFetch fetchRate;
+        // Measures the STEP models of both batch actions; none: neither measures.
+        StepMeasure measure;
+        Sources sources;
     };
 
     // `fetch_exchange_rate` of `commands` as a network task.
@@ -89,6 +102,7 @@ public:
 
     // Shows the offer `offerId`; an id the store does not hold leads back to the offer list.
     OfferDetailModel(Dependencies dependencies, const QString& offerId, QObject* parent = nullptr);
+    ~OfferDetailModel() override;
 
     bool found() const { return m_found; }
     QVariantMap offer() const;
@@ -111,6 +125,7 @@ public:
     bool rateButtonShown() const;
     bool rateFetching() const { return m_rateFetching; }
     QString baseCurrency() const;
+    QVariantMap batch() const;
 
     // The copy as it is now (tests and the screen's own checks).
     const Offer& copy() const { return m_offer; }
@@ -147,6 +162,14 @@ public:
     // Saves the notes when they differ from the stored ones.
     Q_INVOKABLE void saveNotes(const QString& text);
 
+    // "🤖 Wstępna wycena AI — niewycenione": every component not quoted, one at a time, after the
+    // key check and a confirmation; each result saved at once.
+    Q_INVOKABLE void analyzeAllWithAi();
+    // "🧊 Oblicz gabaryty ze STEP": every component with a STEP model, quoted ones too.
+    Q_INVOKABLE void analyzeAllStepBounds();
+    // "✕ Przerwij": the component in progress is abandoned and no message closes the run.
+    Q_INVOKABLE void cancelBatch();
+
     // An open field editor is saved, and a save that failed is tried again.
     bool commitPending() override;
 
@@ -154,8 +177,16 @@ signals:
     void offerChanged();
     void flagsChanged();
     void editorChanged();
+    void batchChanged();
+
+protected:
+    void closing() override;
 
 private:
+    void startBatch(BatchKind kind);
+    void runNextInBatch();
+    void takeBatchResult(const OfferComponent& component, const AnalysisOutcome& outcome);
+    void endBatch();
     bool locked() const;
     std::string base() const;
     // Hands the changed copy to the store and takes what it answers.
@@ -181,6 +212,9 @@ private:
     QString m_editorError;
     bool m_rateFetching = false;
     bool m_unsaved = false; // the last save of the copy failed
+    std::optional<ComponentBatch> m_batch;
+    // The component in progress' own stop; an answer carrying another flag is dropped.
+    std::shared_ptr<std::atomic<bool>> m_batchAbandon;
 };
 
 } // namespace wycenix

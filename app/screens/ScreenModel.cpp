@@ -8,6 +8,7 @@ void ScreenModel::close()
     for (const QMetaObject::Connection& tie : m_ties)
         disconnect(tie);
     m_ties.clear();
+    closing();
 }
 
 } // namespace wycenix

@@ -41,6 +41,10 @@ public:
     // Ends every tie made through `follow`; the model answers nothing from outside after it.
     void close();
 
+protected:
+    // The screen is being closed: work still running for it (a request in flight) is abandoned.
+    virtual void closing() {}
+
 private:
     std::vector<QMetaObject::Connection> m_ties;
     bool m_open = true;

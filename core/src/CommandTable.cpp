@@ -27,18 +27,28 @@ bool CommandTable::isNetwork(std::string_view name) const
 
 Result<Json> CommandTable::invoke(std::string_view name, const Json& arguments) const
 {
+    return run(name, arguments, m_requestControl);
+}
+
+Result<Json> CommandTable::run(std::string_view name, const Json& arguments,
+                               const RequestControl& control) const
+{
     const auto command = m_commands.find(name);
     if (command == m_commands.end())
         return Error{"Nieznane polecenie: `" + std::string(name) + "`"};
     if (!arguments.is_object())
         return Error{"Niepoprawne argumenty polecenia `" + std::string(name) + "`: oczekiwano obiektu JSON"};
-    return command->second(arguments);
+    return command->second(arguments, control);
 }
 
-void CommandTable::invokeAsync(std::string name, Json arguments, std::function<void(Result<Json>)> done) const
+void CommandTable::invokeAsync(std::string name, Json arguments, std::function<void(Result<Json>)> done,
+                               std::shared_ptr<const std::atomic<bool>> abandon) const
 {
-    m_pool.post([this, name = std::move(name), arguments = std::move(arguments), done = std::move(done)] {
-        done(invoke(name, arguments));
+    m_pool.post([this, name = std::move(name), arguments = std::move(arguments), done = std::move(done),
+                 abandon = std::move(abandon)] {
+        RequestControl control = m_requestControl;
+        control.abandon = abandon.get();
+        done(run(name, arguments, control));
     });
 }
 

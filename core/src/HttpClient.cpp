@@ -10,6 +10,12 @@ namespace wycenix {
 namespace {
 
 constexpr std::string_view kStoppedText = "przerwano, bo program kończy pracę";
+constexpr std::string_view kAbandonedText = "przerwano";
+
+bool isSet(const std::atomic<bool>* flag)
+{
+    return flag != nullptr && flag->load();
+}
 
 // curl_global_init is not safe to race; a function-local static runs it exactly once.
 CURLcode initialiseCurl()
@@ -33,7 +39,7 @@ bool isSafeInHeader(std::string_view text)
 }
 
 // The request's own ending, when one of its limits or the program's end stopped it.
-enum class Ending { None, TooLarge, TimedOut, Stopped };
+enum class Ending { None, TooLarge, TimedOut, Stopped, Abandoned };
 
 // What the callbacks of one transfer share: whether the final status line and headers have
 // arrived, so that a failure after them is told apart from one before them (interim 1xx replies
@@ -48,6 +54,7 @@ struct Transfer {
     std::chrono::seconds whole{0};
     std::chrono::steady_clock::time_point deadline;
     const std::atomic<bool>* stop = nullptr;
+    const std::atomic<bool>* abandon = nullptr;
     Ending ending = Ending::None;
 
     // False (and the ending noted) when `bytes` more would pass the cap.
@@ -90,8 +97,10 @@ std::size_t onBodyData(char* data, std::size_t size, std::size_t count, void* st
 int onProgress(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto& transfer = *static_cast<Transfer*>(state);
-    if (transfer.stop != nullptr && transfer.stop->load())
+    if (isSet(transfer.stop))
         transfer.ending = Ending::Stopped;
+    else if (isSet(transfer.abandon))
+        transfer.ending = Ending::Abandoned;
     else if (std::chrono::steady_clock::now() >= transfer.deadline)
         transfer.ending = Ending::TimedOut;
     return transfer.ending == Ending::None ? 0 : 1;
@@ -108,6 +117,8 @@ std::string failureText(CURL* handle, CURLcode code, const char* detail, const T
         return waitedTooLongText(transfer.whole);
     case Ending::Stopped:
         return std::string(kStoppedText);
+    case Ending::Abandoned:
+        return std::string(kAbandonedText);
     case Ending::None:
         break;
     }
@@ -142,8 +153,10 @@ struct Exchange {
 Result<HttpReply> perform(const std::string& url, const std::vector<HttpHeader>& headers,
                           const RequestControl& control, const Exchange& exchange)
 {
-    if (control.stop != nullptr && control.stop->load())
+    if (isSet(control.stop))
         return Error{std::string(kStoppedText)};
+    if (isSet(control.abandon))
+        return Error{std::string(kAbandonedText)};
     if (const CURLcode initialised = initialiseCurl(); initialised != CURLE_OK)
         return Error{curl_easy_strerror(initialised)};
     const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -178,6 +191,7 @@ Result<HttpReply> perform(const std::string& url, const std::vector<HttpHeader>&
     transfer.whole = exchange.whole;
     transfer.deadline = std::chrono::steady_clock::now() + exchange.whole;
     transfer.stop = control.stop;
+    transfer.abandon = control.abandon;
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     if (exchange.postBody == nullptr) {

@@ -9,21 +9,21 @@ void registerNetworkCommands(CommandTable& table)
 {
     const CoreContext& context = table.context();
     const InstallationSettings& installation = context.installation;
-    const RequestControl& control = table.requestControl();
     table.addNetwork(
         "fetch_exchange_rate",
-        [&installation, &control](const std::string& currency) {
+        [&installation](const RequestControl& control, const std::string& currency) {
             return fetchExchangeRate(installation.nbpServiceUrl, currency, control);
         },
         args::Text{"currency"});
-    table.addNetwork("fetch_messages",
-                     [&installation, &control] { return fetchAnnouncements(installation, control); });
+    table.addNetwork("fetch_messages", [&installation](const RequestControl& control) {
+        return fetchAnnouncements(installation, control);
+    });
     table.addNetwork(
         "analyze_drawing_with_ai",
-        [&context,
-         &control](std::optional<std::string> pdfBase64, std::optional<std::string> stepSnapshotBase64,
-                   bool hasStepModel, std::vector<std::string> knownMaterials,
-                   std::vector<std::string> knownOperations, std::vector<std::string> knownServices) {
+        [&context](const RequestControl& control, std::optional<std::string> pdfBase64,
+                   std::optional<std::string> stepSnapshotBase64, bool hasStepModel,
+                   std::vector<std::string> knownMaterials, std::vector<std::string> knownOperations,
+                   std::vector<std::string> knownServices) {
             return analyzeDrawingWithAi(context,
                                         {std::move(pdfBase64), std::move(stepSnapshotBase64), hasStepModel,
                                          std::move(knownMaterials), std::move(knownOperations),

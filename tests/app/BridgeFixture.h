@@ -19,12 +19,15 @@ namespace wycenix {
 // fresh temporary folder, and scripted dialogs.
 class BridgeFixture : public ::testing::Test {
 protected:
-    BridgeFixture()
+    BridgeFixture() { bridge = std::make_unique<PlatformBridge>(testContext(), services); }
+
+    // The per-user data directory in the temporary folder and a fixed clock.
+    CoreContext testContext() const
     {
         CoreContext context;
         context.userDataDir = (root.path() + "/uzytkownik").toStdString();
         context.nowMs = [] { return std::int64_t{1734220800000}; };
-        bridge = std::make_unique<PlatformBridge>(std::move(context), services);
+        return context;
     }
 
     QString path(const QString& relative) const { return root.path() + "/" + relative; }

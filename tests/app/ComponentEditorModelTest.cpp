@@ -1,5 +1,6 @@
 #include "screens/ComponentEditorModel.h"
 
+#include "AiReplies.h"
 #include "StoreFixture.h"
 #include "shell/Router.h"
 #include "stores/OfferStore.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace wycenix {
@@ -540,6 +542,127 @@ TEST_F(ComponentEditorTest, UnknownIdsLeadToTheOfferList)
     EXPECT_FALSE(editor.found());
     waitFor([&] { return router.path() == "/offers"; });
     EXPECT_EQ(router.path(), "/offers");
+}
+
+// ---- AI analysis ----
+
+class ComponentEditorAiTest : public ComponentEditorTest {
+protected:
+    // The core sending AI requests to `server`, with a key stored.
+    void useAiService(const test::TestHttpServer& server)
+    {
+        current.reset();
+        offers.reset();
+        InstallationSettings installation;
+        installation.aiServiceUrl = server.url();
+        restartCoreWithAiKey(installation);
+        offers = std::make_unique<OfferStore>(*bridge, *settings, fixedSources());
+        EXPECT_TRUE(offers->load());
+    }
+
+    // Presses "🤖 Wstępna wycena AI", answers the confirmation with yes and sends no snapshot.
+    void analyse(ComponentEditorModel& editor)
+    {
+        answer({true});
+        ASSERT_TRUE(editor.askAiAnalysis());
+        editor.runAiAnalysis("");
+    }
+};
+
+TEST_F(ComponentEditorAiTest, AsksFirstSendsTheDrawingAndAppliesTheAnswerAsAnEdit)
+{
+    ComponentEditorModel& keyless = open(draftOffer(), 0);
+    EXPECT_FALSE(keyless.askAiAnalysis());
+    EXPECT_EQ(lastShown().title, "Analiza AI");
+    EXPECT_EQ(lastShown().text,
+              "Skonfiguruj najpierw klucz API OpenRouter w Ustawieniach (sekcja „Integracja AI”).");
+
+    test::TestHttpServer server({chatReply(c45Answer())});
+    useAiService(server);
+    const Offer offer = draftOffer();
+    ComponentEditorModel& editor = open(offer, 0);
+    ASSERT_TRUE(editor.aiOffered());
+    answer({false});
+    EXPECT_FALSE(editor.askAiAnalysis());
+    EXPECT_EQ(lastShown().kind, "confirm");
+    EXPECT_TRUE(
+        lastShown().text.startsWith("Rysunek (i ewentualnie model 3D) tego komponentu zostanie wysłany"));
+    EXPECT_FALSE(editor.aiRunning());
+
+    analyse(editor);
+    EXPECT_TRUE(editor.aiRunning());
+    waitFor([&] { return !editor.aiRunning(); });
+    ASSERT_EQ(server.requests().size(), 1u) << "nothing went out before the yes";
+    const Json parts = Json::parse(server.requests()[0].body)["messages"][0]["content"];
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1]["file"]["file_data"],
+              "data:application/pdf;base64," + QByteArray("bytes of a.pdf").toBase64().toStdString());
+
+    const OfferComponent& analysed = editor.component();
+    EXPECT_EQ(analysed.material.name, "Stal C45");
+    EXPECT_EQ(analysed.material.pricePerKg, 9);
+    EXPECT_EQ(analysed.quantity, 7);
+    ASSERT_EQ(analysed.machining.size(), 1u);
+    EXPECT_EQ(analysed.machining[0].runTimeMinPerPart, 12);
+    EXPECT_EQ(analysed.aiSummary, "Tolerancje: IT7");
+    EXPECT_TRUE(editor.aiNotes().value("services").toMap().value("warning").toBool());
+    EXPECT_FALSE(editor.saved()) << "an edit like any other";
+    editor.autoSaveElapsed();
+    EXPECT_EQ(storedComponent(offer, 0).status, kComponentQuoted);
+    EXPECT_EQ(storedComponent(offer, 0).quantity, 7);
+}
+
+TEST_F(ComponentEditorAiTest, CancellingOrLeavingAbandonsTheRequestAndAppliesNothing)
+{
+    // Neither request is ever answered: only giving up ends them.
+    test::TestHttpServer server({"", ""});
+    useAiService(server);
+    const Offer offer = draftOffer();
+
+    open(offer, 0);
+    const std::unique_ptr<ComponentEditorModel> first = std::move(current);
+    ComponentEditorModel& editor = *first;
+    analyse(editor);
+    waitFor([&] { return server.requests().size() == 1; });
+    editor.cancelAiAnalysis();
+    EXPECT_FALSE(editor.aiRunning()) << "the overlay goes at once";
+    waitFor([&] { return server.abandonedByClients() == 1; });
+    EXPECT_EQ(server.abandonedByClients(), 1) << "the transfer itself was stopped";
+
+    ComponentEditorModel& next = open(offer, 2);
+    analyse(next);
+    waitFor([&] { return server.requests().size() == 2; });
+    next.close(); // the screen is left
+    waitFor([&] { return server.abandonedByClients() == 2; });
+    EXPECT_EQ(server.abandonedByClients(), 2);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(editor.component(), storedComponent(offer, 0));
+    EXPECT_TRUE(editor.saved());
+    EXPECT_EQ(next.component(), storedComponent(offer, 2));
+    EXPECT_FALSE(std::any_of(services.shown.begin(), services.shown.end(), [](const auto& shown) {
+        return shown.kind == "alert";
+    })) << "no failure is told for an abandoned request";
+}
+
+TEST_F(ComponentEditorAiTest, AModelAloneWithoutASnapshotIsSkippedWithNothingSent)
+{
+    test::TestHttpServer server({});
+    useAiService(server);
+    NewOfferInput input;
+    Offer offer = offers->createOffer(input).value();
+    writeFile(workspaceFile(QString::fromStdString(offer.folder) + "/wal.step"), "ISO-10303-21;");
+    offer = *offers->refreshOfferComponents(offer.id).value();
+
+    ComponentEditorModel& editor = open(offer, 0);
+    ASSERT_TRUE(editor.aiOffered());
+    analyse(editor);
+    waitFor([&] { return !editor.aiRunning(); });
+    EXPECT_EQ(lastShown().title, "Analiza AI");
+    EXPECT_EQ(lastShown().text, "Brak rysunku PDF do analizy. Jeśli komponent ma tylko model STEP, przełącz "
+                                "podgląd na 3D przed analizą, żeby dołączyć jego zrzut.");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(editor.saved());
 }
 
 } // namespace

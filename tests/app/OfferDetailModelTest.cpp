@@ -2,6 +2,7 @@
 
 #include "../core/TestHttpServer.h"
 #include "../domain/ScopedTimeZone.h"
+#include "AiReplies.h"
 #include "StoreFixture.h"
 #include "platform/WindowFileDrop.h"
 #include "screens/OffersModel.h"
@@ -9,11 +10,13 @@
 #include "stores/OfferStore.h"
 #include "stores/ProductionStore.h"
 #include "wycenix/core/CoreCommands.h"
+#include "wycenix/core/JsonText.h"
 #include "wycenix/domain/MoneyFormat.h"
 #include "wycenix/domain/OfferTotals.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace wycenix {
@@ -70,12 +73,13 @@ protected:
         return offers->saveOffer(offer).value();
     }
 
-    std::unique_ptr<OfferDetailModel> open(const Offer& offer, OfferDetailModel::RateFetch fetch = {})
+    std::unique_ptr<OfferDetailModel> open(const Offer& offer, OfferDetailModel::RateFetch fetch = {},
+                                           StepMeasure measure = {})
     {
-        return std::make_unique<OfferDetailModel>(OfferDetailModel::Dependencies{*offers, *settings,
-                                                                                 *production, *bridge, router,
-                                                                                 drop, std::move(fetch)},
-                                                  QString::fromStdString(offer.id));
+        return std::make_unique<OfferDetailModel>(
+            OfferDetailModel::Dependencies{*offers, *settings, *production, *bridge, router, drop,
+                                           std::move(fetch), std::move(measure), fixedSources()},
+            QString::fromStdString(offer.id));
     }
 
     QStringList statuses(const OfferDetailModel& model) const
@@ -629,6 +633,163 @@ TEST_F(OfferDetailTest, FailedSaveAndHandOverAreToldAndTheRunningMarkEnds)
     EXPECT_EQ(lastShown().title, "Błąd zapisu oferty");
     EXPECT_TRUE(lastShown().text.startsWith("Nie udało się zapisać oferty.\n\n"));
     EXPECT_EQ(model->copy().status, kOfferSent) << "the copy shows what the store holds";
+}
+
+// ---- batch actions ----
+
+class OfferBatchTest : public OfferDetailTest {
+protected:
+    // The core sending AI requests to `server`, with a key stored.
+    void useAiService(const test::TestHttpServer& server)
+    {
+        offers.reset();
+        production.reset();
+        InstallationSettings installation;
+        installation.aiServiceUrl = server.url();
+        restartCoreWithAiKey(installation);
+        offers = std::make_unique<OfferStore>(*bridge, *settings, fixedSources());
+        production = std::make_unique<ProductionStore>(*bridge, *settings, fixedSources());
+        EXPECT_TRUE(offers->load());
+    }
+
+    void runAiBatch(OfferDetailModel& model)
+    {
+        answer({true});
+        model.analyzeAllWithAi();
+        waitFor([&] { return !model.batch().value("running").toBool(); });
+    }
+
+    OfferComponent storedComponent(const Offer& offer, const std::string& title) const
+    {
+        const Offer held = *offers->offerById(offer.id);
+        for (const OfferComponent& component : held.components) {
+            if (component.title == title)
+                return component;
+        }
+        return {};
+    }
+};
+
+TEST_F(OfferBatchTest, CancellingAfterTwoOfFiveKeepsThoseTwoSavedAndTellsNothing)
+{
+    const Offer unkeyed = withComponents(completeOffer(), {"a.pdf"}, false);
+    open(unkeyed)->analyzeAllWithAi();
+    EXPECT_EQ(lastShown().text,
+              "Skonfiguruj najpierw klucz API OpenRouter w Ustawieniach (sekcja „Integracja AI”).");
+
+    // The third request is never answered.
+    test::TestHttpServer server({chatReply(c45Answer()), chatReply(c45Answer()), ""});
+    useAiService(server);
+    const Offer offer = withComponents(completeOffer(), {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"}, false);
+    const auto model = open(offer);
+    EXPECT_EQ(model->batch().value("aiLabel"), "🤖 Wstępna wycena AI — niewycenione (5)");
+    answer({false});
+    model->analyzeAllWithAi();
+    EXPECT_EQ(lastShown().text,
+              "Rysunki (i ewentualne modele 3D) 5 komponentów zostaną wysłane do analizy na "
+              "serwer zewnętrzny, poza Twoją organizację. Czy na pewno chcesz kontynuować?");
+    EXPECT_FALSE(model->batch().value("running").toBool());
+
+    answer({true});
+    model->analyzeAllWithAi();
+    waitFor([&] { return server.requests().size() == 3; });
+    QVariantMap batch = model->batch();
+    EXPECT_EQ(batch.value("aiLabel"), "🤖 Wyceniam… 2/5");
+    EXPECT_EQ(batch.value("progress"), " (2/5) ");
+    emit drop.filesDropped({source("f.pdf")});
+    EXPECT_EQ(model->copy().components.size(), 5u) << "no drops while the batch runs";
+
+    model->cancelBatch();
+    EXPECT_EQ(model->batch().value("overlayText"), "Przerywanie…");
+    waitFor([&] { return !model->batch().value("running").toBool(); });
+    EXPECT_EQ(lastShown().kind, "confirm") << "no closing message after a cancel";
+    for (const char* title : {"a", "b"}) {
+        const OfferComponent analysed = storedComponent(offer, title);
+        EXPECT_EQ(analysed.material.name, "Stal C45") << title;
+        EXPECT_EQ(analysed.status, kComponentDraft) << "the batch fills fields only";
+    }
+    for (const char* title : {"c", "d", "e"})
+        EXPECT_EQ(storedComponent(offer, title).material.name, "") << title;
+    EXPECT_EQ(server.requests().size(), 3u);
+
+    // Once it has ended, drops are taken again and the button counts them.
+    QSignalSpy recounted(model.get(), &OfferDetailModel::batchChanged);
+    emit drop.filesDropped({source("f.pdf")});
+    EXPECT_EQ(model->copy().components.size(), 6u);
+    EXPECT_FALSE(recounted.isEmpty());
+    EXPECT_EQ(model->batch().value("aiLabel"), "🤖 Wstępna wycena AI — niewycenione (6)");
+}
+
+TEST_F(OfferBatchTest, SkippedAndFailedComponentsAreToldTogetherAtTheEnd)
+{
+    test::TestHttpServer server({chatReply(c45Answer()),
+                                 test::httpReply(429, "Too Many Requests", R"({"error":"limit"})"),
+                                 chatReply("to nie JSON")});
+    useAiService(server);
+    const Offer offer = withComponents(completeOffer(), {"a.pdf", "b.pdf", "c.pdf", "d.step"}, false);
+    const auto model = open(offer);
+    runAiBatch(*model);
+
+    EXPECT_EQ(server.requests().size(), 3u) << "nothing is sent for the model alone";
+    EXPECT_EQ(lastShown().title, "Analiza AI — niewycenione komponenty");
+    EXPECT_EQ(lastShown().text.toStdString(),
+              "Pominięto (brak rysunku PDF do analizy): d.\n\nBłędy: b: OpenRouter zwróciło błąd (429 Too "
+              "Many Requests): {\"error\":\"limit\"}; c: " +
+                  parseJsonText("to nie JSON").error() + ".");
+    EXPECT_EQ(storedComponent(offer, "a").quantity, 7);
+    EXPECT_EQ(model->copy().components[0].quantity, 7) << "the screen shows what was saved";
+}
+
+TEST_F(OfferBatchTest, AFailedSaveStopsTheBatchAndIsTold)
+{
+    test::TestHttpServer server({chatReply(c45Answer()), chatReply(c45Answer())});
+    useAiService(server);
+    const Offer offer = withComponents(completeOffer(), {"a.pdf", "b.pdf"}, false);
+    const auto model = open(offer);
+    // A folder where the offer document belongs: the document cannot be replaced.
+    const QString document = workspaceFile(QString::fromStdString(offer.folder) + "/oferta.json");
+    QFile::remove(document);
+    QDir().mkpath(document + "/zajete");
+    runAiBatch(*model);
+
+    EXPECT_EQ(server.requests().size(), 1u) << "nothing more is sent";
+    EXPECT_EQ(lastShown().title, "Analiza AI — niewycenione komponenty");
+    EXPECT_TRUE(lastShown().text.startsWith("Błędy: a: Nie udało się zapisać oferty: "))
+        << lastShown().text.toStdString();
+}
+
+TEST_F(OfferBatchTest, StepBatchMeasuresQuotedComponentsTooAndNamesModelsWithoutGeometry)
+{
+    const Offer offer = withComponents(completeOffer(), {"a.pdf", "a.step", "b.pdf", "c.step"}, true);
+    const QString folder = QString::fromStdString(offer.folder);
+    writeFile(workspaceFile(folder + "/a.step"), "bryła");
+    writeFile(workspaceFile(folder + "/c.step"), "pusty");
+    const StepMeasure measure = [](const QByteArray& bytes) -> Result<std::optional<StepAnalysis>> {
+        if (bytes != "bryła")
+            return std::optional<StepAnalysis>();
+        StepAnalysis bar;
+        bar.guess = {"round", 120, 0, 0, 40};
+        bar.volumeCm3 = 150.8;
+        bar.surfaceAreaCm2 = 175.9;
+        return std::optional(bar);
+    };
+    const auto model = open(offer, {}, measure);
+    EXPECT_EQ(model->batch().value("aiCount"), 0) << "everything is quoted: no AI batch";
+    EXPECT_EQ(model->batch().value("stepLabel"), "🧊 Oblicz gabaryty ze STEP (2)");
+
+    model->analyzeAllStepBounds();
+    waitFor([&] { return !model->batch().value("running").toBool(); });
+    EXPECT_EQ(lastShown().title, "Gabaryt z modelu 3D — wszystkie komponenty");
+    EXPECT_EQ(lastShown().text, "Błędy: c: nie udało się odczytać gabarytu z pliku STEP.");
+    const OfferComponent measured = storedComponent(offer, "a");
+    EXPECT_EQ(measured.material.diameter, 40);
+    EXPECT_EQ(measured.stepNetVolumeCm3, 150.8);
+    EXPECT_EQ(measured.status, kComponentQuoted) << "a quoted component keeps its status";
+
+    writeFile(workspaceFile(folder + "/c.step"), "bryła");
+    model->analyzeAllStepBounds();
+    waitFor([&] { return !model->batch().value("running").toBool(); });
+    EXPECT_EQ(lastShown().text, "Obliczono gabaryty ze STEP (2).");
 }
 
 } // namespace

@@ -45,6 +45,19 @@ protected:
         });
     }
 
+    // A new core whose installation names the services of `installation`, on the same workspace
+    // and per-user data, with the AI key "sk-test" stored; stores built on the old core go first.
+    void restartCoreWithAiKey(InstallationSettings installation)
+    {
+        settings.reset();
+        CoreContext context = testContext();
+        context.installation = std::move(installation);
+        bridge = std::make_unique<PlatformBridge>(std::move(context), services);
+        settings = std::make_unique<SettingsStore>(*bridge);
+        settings->start();
+        EXPECT_TRUE(bridge->invoke("set_openrouter_config", Json{{"apiKey", "sk-test"}}));
+    }
+
     QStringList folderEntries(const QString& folder) const
     {
         return QDir(workspaceFile(folder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);

@@ -54,9 +54,10 @@ CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesyst
     return runProgram(WYCENIX_CLI_PATH, arguments, input);
 }
 
-int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input)
+int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input,
+             const std::filesystem::path& output)
 {
-    return spawnProgram(WYCENIX_CLI_PATH, arguments, input, "/dev/null", "/dev/null");
+    return spawnProgram(WYCENIX_CLI_PATH, arguments, input, output, "/dev/null");
 }
 
 } // namespace wycenix::test

@@ -1,7 +1,9 @@
 #include "NetworkCommandsFixture.h"
 
+#include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace wycenix::test {
 namespace {
@@ -87,6 +89,32 @@ TEST_F(NetworkLimitsTest, DestroyingTheTableEndsARequestInFlight)
     const Result<Json> result = answered.get_future().get();
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "przerwano, bo program kończy pracę");
+}
+
+// A caller giving up on its request ends that one alone, at once.
+TEST_F(NetworkLimitsTest, AnAbandonedRequestEndsAndTheOthersGoOn)
+{
+    TestHttpServer service(Endless::Silence);
+    useInstallation({.configServiceUrl = service.url()});
+    const auto abandon = std::make_shared<std::atomic<bool>>(false);
+    std::promise<Result<Json>> abandoned;
+    std::promise<Result<Json>> kept;
+    table->invokeAsync(
+        "fetch_messages", Json::object(),
+        [&abandoned](Result<Json> result) { abandoned.set_value(std::move(result)); }, abandon);
+    table->invokeAsync("fetch_messages", Json::object(),
+                       [&kept](Result<Json> result) { kept.set_value(std::move(result)); });
+    while (service.requests().size() < 2)
+        std::this_thread::sleep_for(10ms);
+
+    abandon->store(true);
+    const Result<Json> result = abandoned.get_future().get();
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "przerwano");
+    auto other = kept.get_future();
+    EXPECT_EQ(other.wait_for(0ms), std::future_status::timeout) << "the other request still waits";
+    table.reset();
+    EXPECT_EQ(other.get().error(), "przerwano, bo program kończy pracę");
 }
 
 } // namespace

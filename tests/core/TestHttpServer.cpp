@@ -171,8 +171,13 @@ void TestHttpServer::serve(Clock::time_point until)
 {
     std::vector<int> waiting;
     while (!m_stopping && Clock::now() < until) {
-        pollfd ready{m_listener, POLLIN, 0};
-        if (::poll(&ready, 1, millisecondsUntil(until)) <= 0)
+        std::vector<pollfd> ready{{m_listener, POLLIN, 0}};
+        for (const int client : m_unanswered)
+            ready.push_back({client, POLLIN, 0});
+        if (::poll(ready.data(), ready.size(), millisecondsUntil(until)) <= 0)
+            continue;
+        noteClientsGone(ready);
+        if ((ready.front().revents & POLLIN) == 0)
             continue;
         const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
@@ -195,6 +200,20 @@ void TestHttpServer::serve(Clock::time_point until)
     // Held requests that never saw their companions are closed unanswered.
     for (const int client : waiting)
         ::close(client);
+    for (const int client : m_unanswered)
+        ::close(client);
+}
+
+void TestHttpServer::noteClientsGone(const std::vector<pollfd>& ready)
+{
+    for (std::size_t i = 1; i < ready.size(); ++i) {
+        char byte = 0;
+        if (ready[i].revents == 0 || ::recv(ready[i].fd, &byte, 1, MSG_DONTWAIT) > 0)
+            continue;
+        ::close(ready[i].fd);
+        std::erase(m_unanswered, ready[i].fd);
+        ++m_abandoned;
+    }
 }
 
 void TestHttpServer::answer(std::vector<int>& waiting)
@@ -203,6 +222,10 @@ void TestHttpServer::answer(std::vector<int>& waiting)
         const std::string reply =
             m_answered < m_replies.size() ? m_replies[m_answered] : httpReply(500, "unscripted", "");
         ++m_answered;
+        if (reply.empty()) {
+            m_unanswered.push_back(client);
+            continue;
+        }
         sendAll(client, reply);
         ::shutdown(client, SHUT_WR);
         ::close(client);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,7 +31,9 @@ std::string jsonReply(std::string_view body);
 // An HTTP server on 127.0.0.1 (an ephemeral port) for one test. Each connection gets one scripted
 // reply, in order, and is closed; requests beyond the script get "500 unscripted". With
 // `answerTogether` n, requests are held until n of them have arrived and are then answered
-// together, which only happens when that many are in flight at once. The server stops when it
+// together, which only happens when that many are in flight at once. An empty reply in the script
+// is never answered: the connection stays open until the client gives up (counted by
+// `abandonedByClients`) or the server stops. The server stops when it
 // is destroyed, and by itself after `lifetime`, so a client can never wait on it for ever.
 class TestHttpServer {
 public:
@@ -49,11 +52,14 @@ public:
     // "http://127.0.0.1:<port>"
     std::string url() const;
     std::vector<ReceivedRequest> requests() const;
+    // Unanswered requests whose client closed the connection.
+    int abandonedByClients() const { return m_abandoned; }
 
 private:
     void start(std::chrono::seconds lifetime);
     void serve(std::chrono::steady_clock::time_point until);
     void answer(std::vector<int>& waiting);
+    void noteClientsGone(const std::vector<pollfd>& ready);
     void answerEndlessly(int client, std::chrono::steady_clock::time_point until);
 
     int m_listener = -1;
@@ -66,6 +72,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<ReceivedRequest> m_requests;
     std::size_t m_answered = 0;
+    std::vector<int> m_unanswered;
+    std::atomic<int> m_abandoned = 0;
     std::thread m_thread;
 };
 

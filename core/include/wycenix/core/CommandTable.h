@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -64,7 +65,8 @@ public:
     //   table.add("read_drawing", readDrawing, args::Text{"workspace"}, args::Text{"folder"}, ...);
     template <class Function, class... Arguments>
     void add(std::string name, Function function, Arguments... arguments);
-    // Registers a network command the same way; callers run it with invokeAsync.
+    // Registers a network command the same way, its function receiving the request's
+    // RequestControl first; callers run it with invokeAsync.
     template <class Function, class... Arguments>
     void addNetwork(std::string name, Function function, Arguments... arguments);
 
@@ -78,10 +80,17 @@ public:
 
     // Runs the command as a task on the table's worker threads (network commands).
     std::future<Result<Json>> invokeAsync(std::string name, Json arguments) const;
-    void invokeAsync(std::string name, Json arguments, std::function<void(Result<Json>)> done) const;
+    // `abandon`, when given, is this request's own stop: setting it ends the command's requests
+    // as the program's end would (RequestControl::abandon). `done` runs on a worker thread.
+    void invokeAsync(std::string name, Json arguments, std::function<void(Result<Json>)> done,
+                     std::shared_ptr<const std::atomic<bool>> abandon = nullptr) const;
 
 private:
-    using Handler = std::function<Result<Json>(const Json& arguments)>;
+    using Handler = std::function<Result<Json>(const Json& arguments, const RequestControl& control)>;
+
+    template <class Function, class... Arguments>
+    static Handler handler(std::string name, Function function, Arguments... arguments);
+    Result<Json> run(std::string_view name, const Json& arguments, const RequestControl& control) const;
 
     template <class Argument>
     static typename Argument::Value readArgument(std::string_view command, const Json& arguments,
@@ -111,24 +120,35 @@ typename Argument::Value CommandTable::readArgument(std::string_view command, co
 }
 
 template <class Function, class... Arguments>
+CommandTable::Handler CommandTable::handler(std::string name, Function function, Arguments... arguments)
+{
+    return [name, function = std::move(function), arguments...](const Json& given,
+                                                                const RequestControl& control) {
+        std::optional<Error> problem;
+        // A braced list reads the arguments in their declared order; the first problem stops the rest.
+        std::tuple<typename Arguments::Value...> values{readArgument(name, given, arguments, problem)...};
+        if (problem)
+            return Result<Json>(std::move(*problem));
+        return toJsonResult(std::apply(
+            [&](auto&&... value) { return function(control, std::forward<decltype(value)>(value)...); },
+            std::move(values)));
+    };
+}
+
+template <class Function, class... Arguments>
 void CommandTable::add(std::string name, Function function, Arguments... arguments)
 {
-    m_commands.insert_or_assign(
-        name, [name, function = std::move(function), arguments...](const Json& given) {
-            std::optional<Error> problem;
-            // A braced list reads the arguments in their declared order; the first problem stops the rest.
-            std::tuple<typename Arguments::Value...> values{readArgument(name, given, arguments, problem)...};
-            if (problem)
-                return Result<Json>(std::move(*problem));
-            return toJsonResult(std::apply(function, std::move(values)));
-        });
+    auto ignoringControl = [function = std::move(function)](const RequestControl&, auto&&... value) {
+        return function(std::forward<decltype(value)>(value)...);
+    };
+    m_commands.insert_or_assign(name, handler(name, std::move(ignoringControl), std::move(arguments)...));
 }
 
 template <class Function, class... Arguments>
 void CommandTable::addNetwork(std::string name, Function function, Arguments... arguments)
 {
     m_networkCommands.insert(name);
-    add(std::move(name), std::move(function), std::move(arguments)...);
+    m_commands.insert_or_assign(name, handler(name, std::move(function), std::move(arguments)...));
 }
 
 } // namespace wycenix

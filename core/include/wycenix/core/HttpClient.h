@@ -40,9 +40,11 @@ struct RequestTimeouts {
 // What every request of one command table shares.
 struct RequestControl {
     RequestTimeouts timeouts;
-    // Set when the program quits, or by a caller abandoning its request: a request in flight
-    // ends within a second, and none starts.
+    // Set when the program quits: a request in flight ends within a second, and none starts.
     const std::atomic<bool>* stop = nullptr;
+    // Set by the one caller that gives up on this request (the user cancelled it): it ends as
+    // `stop` ends it, failing with "przerwano".
+    const std::atomic<bool>* abandon = nullptr;
 };
 
 // One GET request of `url` with `headers`, run to its end on the calling thread (callers run it
