@@ -1,5 +1,5 @@
-// One STEP file opened the way the program opens it: a reader with an empty mesh cache and no
-// helper yet (first open: helper start, read, meshes in memory), then the same bytes again
+// One STEP file opened the way the program's view opens it: a reader with an empty mesh cache and
+// no helper yet (first open: helper start, read, meshes in memory), then the same bytes again
 // (re-open: served by the cache). Prints one JSON line: firstMs, reopenMs, peakMB (the helper's).
 //   wycenix_bench_step FILE.step
 #include "wycenix/step/StepReader.h"
@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
         options.cacheFolder = cache;
         step::StepReader reader(options);
         auto start = std::chrono::steady_clock::now();
-        const auto first = reader.read(bytes);
+        const auto first = reader.read(bytes, {}, step::StepDetail::MeshesOnly);
         firstMs = millisecondsSince(start);
         if (!first) {
             std::fprintf(stderr, "%s\n", first.error().c_str());
@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
         }
         meshes = first.value().meshes.size();
         start = std::chrono::steady_clock::now();
-        const auto again = reader.read(bytes);
+        const auto again = reader.read(bytes, {}, step::StepDetail::MeshesOnly);
         reopenMs = millisecondsSince(start);
         if (!again)
             return 1;
