@@ -444,6 +444,7 @@ std::variant<PlacedModel, std::string> transferModel(const std::string& bytes)
     return transferred;
 }
 
+// The file's parts with every face meshed, or the reason it cannot be read.
 std::variant<PlacedModel, std::string> meshedModel(const std::string& bytes)
 {
     std::call_once(controllerReady, [] { STEPCAFControl_Controller::Init(); });
@@ -459,6 +460,8 @@ std::variant<PlacedModel, std::string> meshedModel(const std::string& bytes)
     return transferred;
 }
 
+// The reading of a meshed model: its meshes by part, colour and role, the counts and warnings, and
+// with the measurement the closed bodies' exact figures.
 std::variant<StepReading, std::string> readingOf(const PlacedModel& model, const std::string& bytes,
                                                  StepDetail detail)
 {
