@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
-# Builds what the bench runs and measures it on generated workspaces under Xvfb; see README, Bench.
-#   bench/run.sh [--sizes 1000,2000,4000] [--quick] [--rounds 3] [--out DIR] [--keep]
+# Builds what the bench runs, measures it and merges the results into OUT/bench-results.{md,json};
+# see README, Bench.
+#   bench/run.sh [--quick] [--out DIR] [--fixtures DIR] [--sizes 1000,2000,4000] [--rounds 3] [--keep]
+# --quick: one round of the comparisons with the web stack, 1,000 offers only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WYCENIX_BUILD_DIR:-$root/build}
+out=$build/bench
+fixtures=$root/tests/fixtures
+rounds=5
+workspace_arguments=()
+while (($#)); do
+    case $1 in
+    --out) out=$(realpath -m "$2"); shift 2 ;;
+    --fixtures) fixtures=$(realpath "$2"); shift 2 ;;
+    --quick) rounds=1; workspace_arguments+=(--quick); shift ;;
+    *) workspace_arguments+=("$1"); shift ;;
+    esac
+done
+mkdir -p "$out"
+rm -f "$out"/*-results.json "$out"/bench.json
+
 "$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor wycenix_bench_editor wycenix_bench_step \
     wycenix_bench_stats
 "$build/bench/wycenix_bench_editor"
@@ -11,12 +28,11 @@ stats_workspace=$(mktemp -d)
 python3 -B "$root/bench/generate_workspace.py" --offers 2000 "$stats_workspace" >/dev/null
 "$build/bench/wycenix_bench_stats" "$stats_workspace"
 rm -rf "$stats_workspace"
-# STEP import against occt-import-js (bench/package.json), when Node is installed.
+# Against the web stack (bench/package.json), when Node is installed.
 if command -v npm >/dev/null; then
     (cd "$root/bench" && npm ci --no-audit --no-fund --silent)
-    step_rounds=5
-    [[ " $* " == *" --quick "* ]] && step_rounds=1
-    python3 -B "$root/bench/step_bench.py" --build "$build" --fixtures "$root/tests/fixtures" \
-        --rounds "$step_rounds" --out "$build/bench"
+    python3 -B "$root/bench/step_bench.py" --build "$build" --fixtures "$fixtures" --rounds "$rounds" --out "$out"
 fi
-exec xvfb-run -a -s "-screen 0 1920x1080x24" python3 -B "$root/bench/bench.py" --build "$build" "$@"
+xvfb-run -a -s "-screen 0 1920x1080x24" python3 -B "$root/bench/bench.py" --build "$build" --out "$out" \
+    "${workspace_arguments[@]}"
+python3 -B "$root/bench/report.py" --out "$out"

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """STEP import against the web stack: each complete STEP fixture opened by Wycenix's reader
-(wycenix_bench_step: empty cache, helper not yet started) and by occt-import-js in Node (a fresh
-process per file), interleaved, medians over the rounds. See README, Bench.
+(wycenix_bench_step: empty cache, helper not yet started, the view's reading) and by
+occt-import-js in Node (a fresh process per file), interleaved, medians over the rounds. Writes
+OUT/step-results.json for bench/report.py and prints a table. See README, Bench.
 
-    step_bench.py --build BUILD --fixtures DIR [--rounds 5] [--out DIR]
+    step_bench.py --build BUILD --fixtures DIR [--rounds 5] --out DIR
 """
 import argparse
 import json
@@ -13,7 +14,11 @@ import sys
 from pathlib import Path
 
 BENCH = Path(__file__).resolve().parent
-GOALS = [("first open", "firstMs", 0.35), ("re-open", "reopenMs", 0.05), ("peak memory", "peakMB", 0.3)]
+CASES = {"step.first_open": "first", "step.reopen": "reopen"}
+# Goal id, case, measured key, limit: each file's Wycenix median ÷ occt-import-js median.
+GOALS = [("step.first_open.time", "step.first_open", "ms", 0.35),
+         ("step.reopen.time", "step.reopen", "ms", 0.05),
+         ("step.first_open.memory", "step.first_open", "peakMB", 0.3)]
 
 
 def measure(command):
@@ -28,7 +33,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--out")
+    parser.add_argument("--out", required=True)
     args = parser.parse_args()
     files = sorted(p for p in Path(args.fixtures).iterdir()
                    if p.suffix.lower() in (".step", ".stp") and not p.name.startswith("truncated-"))
@@ -37,41 +42,44 @@ def main():
         "occt-import-js": lambda f: ["node", str(BENCH / "occt-import.js"), str(f)],
     }
     samples = {(s, f.name): [] for s in subjects for f in files}
-    for _ in range(args.rounds):
+    for round_index in range(args.rounds):
+        print(f"STEP round {round_index + 1}/{args.rounds}", file=sys.stderr, flush=True)
         for f in files:
             for subject, command in subjects.items():
                 samples[(subject, f.name)].append(measure(command(f)))
 
-    def median(subject, name, key):
-        return statistics.median(sample[key] for sample in samples[(subject, name)])
-
-    rows = ["| file | first open ms (wycenix / occt-import-js) | ratio | re-open ms | ratio | peak MB | ratio |",
-            "|---|---|---|---|---|---|---|"]
-    worst = {key: 0.0 for _, key, _ in GOALS}
     measurements = []
     for f in files:
+        for case, prefix in CASES.items():
+            for subject in subjects:
+                taken = samples[(subject, f.name)]
+                measurements.append({"case": case, "subject": subject, "file": f.name, **{
+                    key: statistics.median(sample[prefix + suffix] for sample in taken)
+                    for key, suffix in (("ms", "Ms"), ("cpuMs", "CpuMs"), ("peakMB", "PeakMB"))}})
+
+    def value(case, subject, name, key):
+        return next(m[key] for m in measurements
+                    if (m["case"], m["subject"], m["file"]) == (case, subject, name))
+
+    ratios = {(goal, f.name): value(case, "wycenix", f.name, key) / value(case, "occt-import-js", f.name, key)
+              for goal, case, key, _ in GOALS for f in files}
+    goals = []
+    for goal, _, _, limit in GOALS:
+        worst = max(ratios[(goal, f.name)] for f in files)
+        goals.append({"id": goal, "value": round(worst, 3), "limit": limit, "met": worst <= limit})
+
+    rows = ["| file | first open ms (wycenix / occt-import-js) | ratio | re-open ms | ratio | "
+            "first-open peak MB | ratio |", "|---|---|---|---|---|---|---|"]
+    for f in files:
         cells = [f"`{f.name}`"]
-        for _, key, _ in GOALS:
-            ours, theirs = median("wycenix", f.name, key), median("occt-import-js", f.name, key)
-            ratio = ours / theirs if theirs > 0 else float("inf")
-            worst[key] = max(worst[key], ratio)
-            cells += [f"{ours:.1f} / {theirs:.1f}", f"{ratio:.2f}×"]
+        for goal, case, key, _ in GOALS:
+            cells += [f"{value(case, 'wycenix', f.name, key):.1f} / {value(case, 'occt-import-js', f.name, key):.1f}",
+                      f"{ratios[(goal, f.name)]:.2f}×"]
         rows.append("| " + " | ".join(cells) + " |")
-        for subject in subjects:
-            measurements.append({"case": "step.open", "subject": subject, "file": f.name,
-                                 **{key: median(subject, f.name, key) for _, key, _ in GOALS}})
-    goals = [{"id": f"step.{key}", "value": worst[key], "limit": limit, "met": worst[key] <= limit}
-             for _, key, limit in GOALS]
-    rows += ["", "| goal | worst file | |", "|---|---|---|"]
-    for (label, key, limit), goal in zip(GOALS, goals):
-        rows.append(f"| {label} ≤ {limit}× occt-import-js | {worst[key]:.2f}× | {'PASS' if goal['met'] else 'FAIL'} |")
-    table = "\n".join(rows)
-    print(f"STEP import, {args.rounds} rounds, medians\n\n{table}")
-    if args.out:
-        out = Path(args.out)
-        out.mkdir(parents=True, exist_ok=True)
-        (out / "step-bench.md").write_text(table + "\n")
-        (out / "step-bench.json").write_text(json.dumps({"measurements": measurements, "goals": goals}, indent=2))
+    print(f"STEP import, {args.rounds} rounds, medians\n\n" + "\n".join(rows), flush=True)
+    out = Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    (out / "step-results.json").write_text(json.dumps({"measurements": measurements, "goals": goals}, indent=2))
 
 
 if __name__ == "__main__":

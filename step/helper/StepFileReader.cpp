@@ -39,6 +39,7 @@
 #include <XSControl_WorkSession.hxx>
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <streambuf>
@@ -205,7 +206,9 @@ std::optional<StepRevolutionFace> revolutionOf(const TopoDS_Face& face, const st
 
 class ReadingBuilder {
 public:
-    explicit ReadingBuilder(StepReading& reading) : m_reading(reading) {}
+    ReadingBuilder(StepReading& reading, bool withRevolutionFaces)
+        : m_reading(reading), m_withRevolutionFaces(withRevolutionFaces)
+    {}
 
     // Adds a face's triangles to its mesh, wound and lit from the face's outer side. Answers
     // false when the face has no triangles.
@@ -255,7 +258,7 @@ public:
                 mesh.normals.end(),
                 {static_cast<float>(unit.X()), static_cast<float>(unit.Y()), static_cast<float>(unit.Z())});
         }
-        if (key.measured)
+        if (key.measured && m_withRevolutionFaces)
             if (auto revolution = revolutionOf(face, nodes))
                 m_revolutionFaces.push_back(*revolution);
         return true;
@@ -265,6 +268,7 @@ public:
 
 private:
     StepReading& m_reading;
+    bool m_withRevolutionFaces;
     std::map<MeshKey, std::size_t> m_meshes;
     std::vector<StepRevolutionFace> m_revolutionFaces;
 };
@@ -397,15 +401,16 @@ bool looksTessellated(const std::string& bytes)
 
 std::once_flag controllerReady;
 
-} // namespace
+// The parts a file places, and its top product's name.
+struct PlacedModel {
+    std::string name;
+    std::vector<PlacedPart> parts;
+};
 
-std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
+// The file's parts, or the reason it cannot be read. The reader, its model of the file's entities
+// and the document end here, so that meshing finds their memory free.
+std::variant<PlacedModel, std::string> transferModel(const std::string& bytes)
 {
-    std::call_once(controllerReady, [] { STEPCAFControl_Controller::Init(); });
-    // OpenCASCADE takes names as UTF-8 unless told otherwise; files that are not UTF-8 come from
-    // Windows machines here, in the Central European code page.
-    Interface_Static::SetCVal("read.step.codepage", isValidUtf8(bytes) ? "UTF8" : "CP1250");
-
     STEPCAFControl_Reader reader;
     reader.SetColorMode(true);
     reader.SetNameMode(true);
@@ -427,18 +432,42 @@ std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
     const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
     const Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(document->Main());
 
-    StepReading reading;
+    PlacedModel transferred;
     TDF_LabelSequence freeShapes;
     shapes->GetFreeShapes(freeShapes);
-    std::vector<PlacedPart> parts;
     for (const TDF_Label& label : freeShapes) {
-        if (reading.name.empty())
-            reading.name = labelName(label);
-        collectParts(shapes, colors, label, TopLoc_Location(), std::nullopt, parts);
+        if (transferred.name.empty())
+            transferred.name = labelName(label);
+        collectParts(shapes, colors, label, TopLoc_Location(), std::nullopt, transferred.parts);
     }
     XCAFApp_Application::GetApplication()->Close(document);
+    return transferred;
+}
 
-    meshParts(parts);
+// The file's parts with every face meshed, or the reason it cannot be read.
+std::variant<PlacedModel, std::string> meshedModel(const std::string& bytes)
+{
+    std::call_once(controllerReady, [] { STEPCAFControl_Controller::Init(); });
+    // OpenCASCADE takes names as UTF-8 unless told otherwise; files that are not UTF-8 come from
+    // Windows machines here, in the Central European code page.
+    Interface_Static::SetCVal("read.step.codepage", isValidUtf8(bytes) ? "UTF8" : "CP1250");
+    auto transferred = transferModel(bytes);
+    if (auto* model = std::get_if<PlacedModel>(&transferred)) {
+        // Hand the freed pages back, so the meshes' peak does not stack on the entities' one.
+        malloc_trim(0);
+        meshParts(model->parts);
+    }
+    return transferred;
+}
+
+// The reading of a meshed model: its meshes by part, colour and role, the counts and warnings, and
+// with the measurement the closed bodies' exact figures.
+std::variant<StepReading, std::string> readingOf(const PlacedModel& model, const std::string& bytes,
+                                                 StepDetail detail)
+{
+    StepReading reading;
+    reading.name = model.name;
+    const std::vector<PlacedPart>& parts = model.parts;
 
     std::vector<PartBodies> bodies;
     int openShells = 0;
@@ -453,9 +482,10 @@ std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
     }
     const bool measureLooseFaces = reading.solids == 0;
 
-    ReadingBuilder builder(reading);
+    const bool withMeasurement = detail == StepDetail::WithMeasurement;
+    ReadingBuilder builder(reading, withMeasurement);
     int facesWithoutMesh = 0;
-    const BodyMeasures closedBodies = measureClosedBodies(bodies);
+    const BodyMeasures closedBodies = withMeasurement ? measureClosedBodies(bodies) : BodyMeasures{};
     double area = closedBodies.area;
     auto addFace = [&](std::size_t partIndex, const TopoDS_Face& face, bool measured) {
         const PlacedPart& part = parts[partIndex];
@@ -465,7 +495,7 @@ std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
         const MeshKey key{partIndex, faceColor ? std::optional(*faceColor) : part.color, measured};
         if (!builder.addFace(face, key, part.name))
             ++facesWithoutMesh;
-        if (measured && measureLooseFaces) {
+        if (withMeasurement && measured && measureLooseFaces) {
             GProp_GProps faceProperties;
             BRepGProp::SurfaceProperties(face, faceProperties);
             area += faceProperties.Mass();
@@ -485,9 +515,11 @@ std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
             return std::string(kTessellatedOnlyText);
         return reading; // no geometry: nothing to show or measure
     }
-    reading.exactVolumeMm3 = closedBodies.volume;
-    reading.exactAreaMm2 = area;
-    reading.revolutionFaces = builder.takeRevolutionFaces();
+    if (withMeasurement) {
+        reading.exactVolumeMm3 = closedBodies.volume;
+        reading.exactAreaMm2 = area;
+        reading.revolutionFaces = builder.takeRevolutionFaces();
+    }
     if (measureLooseFaces)
         reading.warnings.push_back(
             "Model nie ma zamkniętej bryły: zmierzono same powierzchnie, bez objętości");
@@ -499,6 +531,35 @@ std::variant<StepReading, std::string> readStepFile(const std::string& bytes)
     if (facesWithoutMesh > 0)
         reading.warnings.push_back(
             countedText("Nie udało się zamienić niektórych ścian na siatkę trójkątów", facesWithoutMesh));
+    return reading;
+}
+
+// The model last read for the view, meshed. The program asks for the measurement of the model on
+// view, which then costs only the exact figures.
+struct ViewedModel {
+    std::string bytes;
+    PlacedModel model;
+};
+std::optional<ViewedModel> lastViewed;
+
+} // namespace
+
+std::variant<StepReading, std::string> readStepFile(const std::string& bytes, StepDetail detail)
+{
+    std::optional<ViewedModel> viewed = std::exchange(lastViewed, std::nullopt);
+    if (viewed && viewed->bytes != bytes)
+        viewed.reset(); // before reading another model, whose peak it would add to
+    std::variant<PlacedModel, std::string> meshed;
+    if (viewed)
+        meshed = std::move(viewed->model);
+    else
+        meshed = meshedModel(bytes);
+    if (auto* failure = std::get_if<std::string>(&meshed))
+        return std::move(*failure);
+    PlacedModel& model = std::get<PlacedModel>(meshed);
+    auto reading = readingOf(model, bytes, detail);
+    if (detail == StepDetail::MeshesOnly && std::holds_alternative<StepReading>(reading))
+        lastViewed = ViewedModel{bytes, std::move(model)};
     return reading;
 }
 

@@ -72,10 +72,10 @@ void limitMemory(int argc, char** argv)
     setrlimit(RLIMIT_AS, &limit);
 }
 
-std::pair<AnswerKind, std::string> readOne(const std::string& bytes)
+std::pair<AnswerKind, std::string> readOne(const std::string& bytes, StepDetail detail)
 {
     try {
-        auto outcome = readStepFile(bytes);
+        auto outcome = readStepFile(bytes, detail);
         if (auto* reading = std::get_if<StepReading>(&outcome))
             return {AnswerKind::Reading, encodeStepReading(*reading)};
         return {AnswerKind::Failure, std::get<std::string>(outcome)};
@@ -99,9 +99,14 @@ int main(int argc, char** argv)
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
 
     for (;;) {
+        StepDetail detail{};
+        if (!readExactly(STDIN_FILENO, reinterpret_cast<char*>(&detail), 1))
+            return 0;
+        if (detail != StepDetail::MeshesOnly && detail != StepDetail::WithMeasurement)
+            return 1;
         std::uint64_t length = 0;
         if (!readExactly(STDIN_FILENO, reinterpret_cast<char*>(&length), kLengthBytes))
-            return 0;
+            return 1;
         std::string bytes;
         try {
             bytes.resize(length);
@@ -111,7 +116,7 @@ int main(int argc, char** argv)
         }
         if (!readExactly(STDIN_FILENO, bytes.data(), bytes.size()))
             return 1;
-        auto [kind, payload] = readOne(bytes);
+        auto [kind, payload] = readOne(bytes, detail);
         bytes = {};
         if (!answer(answers, kind, payload))
             return 1;

@@ -49,6 +49,11 @@ std::string MeshCache::keyOf(std::string_view bytes)
     return hex;
 }
 
+std::string MeshCache::meshesOnlyKeyOf(const std::string& key)
+{
+    return key + "-meshes";
+}
+
 std::filesystem::path MeshCache::entryPath(const std::string& key) const
 {
     return m_folder / (key + std::string(kEntrySuffix));
@@ -91,6 +96,12 @@ void MeshCache::store(const std::string& key, const StepReading& reading) const
         !replaceFileAtomically(entryPath(key), entry))
         return;
     evictBeyondLimit();
+}
+
+void MeshCache::remove(const std::string& key) const
+{
+    std::error_code error;
+    std::filesystem::remove(entryPath(key), error);
 }
 
 void MeshCache::evictBeyondLimit() const

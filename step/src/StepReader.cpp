@@ -62,29 +62,38 @@ StepReader::StepReader(StepReaderOptions options) : m_options(std::move(options)
 
 StepReader::~StepReader() = default;
 
-Result<StepReading> StepReader::read(std::string_view bytes, std::stop_token cancel)
+Result<StepReading> StepReader::read(std::string_view bytes, std::stop_token cancel, StepDetail detail)
 {
     const auto deadline = std::chrono::steady_clock::now() + m_options.timeLimit;
     std::optional<MeshCache> cache;
     std::string key;
     if (m_options.cacheFolder) {
         cache.emplace(*m_options.cacheFolder, m_options.cacheLimitBytes);
-        key = MeshCache::keyOf(bytes);
-        if (auto cached = cache->find(key))
+        // A measured reading serves the view as well; the view's own lacks the exact figures.
+        const std::string measuredKey = MeshCache::keyOf(bytes);
+        key = detail == StepDetail::WithMeasurement ? measuredKey : MeshCache::meshesOnlyKeyOf(measuredKey);
+        if (auto cached = cache->find(measuredKey))
             return std::move(*cached);
+        if (detail == StepDetail::MeshesOnly)
+            if (auto cached = cache->find(key))
+                return std::move(*cached);
     }
     while (!m_helperMutex.try_lock_for(std::chrono::milliseconds(50)))
         if (cancel.stop_requested())
             return Error{kCancelledText};
     std::unique_lock lock(m_helperMutex, std::adopt_lock);
-    auto reading = readThroughHelper(bytes, cancel, deadline);
+    auto reading = readThroughHelper(bytes, detail, cancel, deadline);
     lock.unlock();
-    if (reading && cache)
+    if (reading && cache) {
         cache->store(key, reading.value());
+        if (detail == StepDetail::WithMeasurement)
+            cache->remove(MeshCache::meshesOnlyKeyOf(key)); // served by the measured entry from now on
+    }
     return reading;
 }
 
-Result<StepReading> StepReader::readThroughHelper(std::string_view bytes, std::stop_token cancel,
+Result<StepReading> StepReader::readThroughHelper(std::string_view bytes, StepDetail detail,
+                                                  std::stop_token cancel,
                                                   std::chrono::steady_clock::time_point deadline)
 {
     // A helper that ended between reads (killed from outside, say) is no reason to fail this one.
@@ -111,8 +120,9 @@ Result<StepReading> StepReader::readThroughHelper(std::string_view bytes, std::s
     };
 
     const std::uint64_t length = bytes.size();
-    std::string header(kLengthBytes, '\0');
-    std::memcpy(header.data(), &length, kLengthBytes);
+    std::string header(1 + kLengthBytes, '\0');
+    header[0] = static_cast<char>(detail);
+    std::memcpy(header.data() + 1, &length, kLengthBytes);
     if (auto sent = m_helper->send(header, deadline, cancel); sent != HelperProcess::Transfer::Done)
         return fail(sent);
     if (auto sent = m_helper->send(bytes, deadline, cancel); sent != HelperProcess::Transfer::Done)

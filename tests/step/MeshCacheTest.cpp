@@ -104,6 +104,34 @@ TEST(MeshCache, ASecondReadOfTheSameContentNeedsNoHelper)
     EXPECT_EQ(counted.requests, 2);
 }
 
+// The view's reading lacks the exact figures: it serves the view again but never a measurement,
+// whose reading replaces it and serves both.
+TEST(MeshCache, AReadingForTheViewNeverAnswersAMeasurement)
+{
+    test::TemporaryFolder folder;
+    const std::string rod = fixtureBytes("bug3883_xr2-ct-214_rod.stp");
+    const fs::path viewEntry =
+        MeshCache(folder.path()).entryPath(MeshCache::meshesOnlyKeyOf(MeshCache::keyOf(rod)));
+    CountingOptions counted;
+    StepReader reader(counted.options(folder.path()));
+    ASSERT_TRUE(reader.read(rod, {}, StepDetail::MeshesOnly));
+    EXPECT_TRUE(fs::exists(viewEntry));
+    const auto viewedAgain = reader.read(rod, {}, StepDetail::MeshesOnly);
+    ASSERT_TRUE(viewedAgain) << viewedAgain.error();
+    EXPECT_FALSE(viewedAgain.value().exactVolumeMm3);
+    EXPECT_EQ(counted.requests, 1);
+
+    const auto measured = reader.read(rod);
+    ASSERT_TRUE(measured) << measured.error();
+    EXPECT_TRUE(measured.value().exactVolumeMm3);
+    EXPECT_EQ(counted.requests, 2);
+    EXPECT_FALSE(fs::exists(viewEntry));
+    const auto viewedLast = reader.read(rod, {}, StepDetail::MeshesOnly);
+    ASSERT_TRUE(viewedLast) << viewedLast.error();
+    EXPECT_EQ(encodeStepReading(viewedLast.value()), encodeStepReading(measured.value()));
+    EXPECT_EQ(counted.requests, 2);
+}
+
 TEST(MeshCache, ADamagedEntryIsReadAgainAndWrittenWhole)
 {
     test::TemporaryFolder folder;

@@ -3,6 +3,7 @@
 #include "../core/TemporaryFolder.h"
 #include "StepFixtures.h"
 #include "wycenix/step/StepFailures.h"
+#include "wycenix/step/StepReadingCodec.h"
 
 #include <cerrno>
 #include <csignal>
@@ -108,6 +109,43 @@ TEST(StepReader, MeasuresTheFixturesWithOneHelper)
             EXPECT_EQ(mesh.normals.size(), mesh.positions.size());
     }
     EXPECT_EQ(std::set(seen.processIds.begin(), seen.processIds.end()).size(), 1u);
+}
+
+// The view asks for the meshes only and gets them without the exact figures; the measurement asked
+// next is served from the model the helper keeps, and equals a fresh helper's.
+TEST(StepReader, AReadForTheViewLeavesOutTheExactFiguresTheMeasurementAfterItAdds)
+{
+    const std::string rod = fixtureBytes("bug3883_xr2-ct-214_rod.stp");
+    for (const char* file : {"as1-oc-214-mat.stp", "screw.step", "trj6_c1-ct-203.stp", "P0011_REV_E.step"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = fixtureBytes(file);
+        const auto fresh = StepReader(helperOptions()).read(bytes);
+        ASSERT_TRUE(fresh) << fresh.error();
+        SeenHelpers seen;
+        StepReader reader(seen.options(helperOptions()));
+        const auto viewed = reader.read(bytes, {}, StepDetail::MeshesOnly);
+        ASSERT_TRUE(viewed) << viewed.error();
+        EXPECT_FALSE(viewed.value().exactVolumeMm3);
+        EXPECT_FALSE(viewed.value().exactAreaMm2);
+        EXPECT_FALSE(viewed.value().revolutionFaces);
+        StepReading withoutFigures = fresh.value();
+        withoutFigures.exactVolumeMm3.reset();
+        withoutFigures.exactAreaMm2.reset();
+        withoutFigures.revolutionFaces.reset();
+        EXPECT_EQ(encodeStepReading(viewed.value()), encodeStepReading(withoutFigures));
+
+        const auto measured = reader.read(bytes);
+        ASSERT_TRUE(measured) << measured.error();
+        EXPECT_EQ(encodeStepReading(measured.value()), encodeStepReading(fresh.value()));
+        // A model on view is never measured in place of another file.
+        ASSERT_TRUE(reader.read(bytes, {}, StepDetail::MeshesOnly));
+        const auto other = reader.read(rod);
+        ASSERT_TRUE(other) << other.error();
+        EXPECT_EQ(other.value().name, "rod");
+        EXPECT_EQ(other.value().solids, 1);
+        EXPECT_NEAR(*other.value().exactVolumeMm3, 15708, 1);
+        EXPECT_EQ(std::set(seen.processIds.begin(), seen.processIds.end()).size(), 1u);
+    }
 }
 
 // The AP203 cube without the link to its solid: the open face beside it is measured, no volume.

@@ -23,9 +23,12 @@ public:
 
     // The key of a file's bytes: SHA-256 over the reader's version and the bytes, in hex.
     static std::string keyOf(std::string_view bytes);
+    // The key of the same bytes read for the view only (StepDetail::MeshesOnly).
+    static std::string meshesOnlyKeyOf(const std::string& key);
 
     std::optional<StepReading> find(const std::string& key) const;
     void store(const std::string& key, const StepReading& reading) const;
+    void remove(const std::string& key) const;
 
     std::filesystem::path entryPath(const std::string& key) const;
 

@@ -2,6 +2,7 @@
 
 #include "wycenix/core/Result.h"
 #include "wycenix/domain/StepReading.h"
+#include "wycenix/step/StepReadingCodec.h"
 
 #include <chrono>
 #include <cstdint>
@@ -49,12 +50,14 @@ public:
     StepReader& operator=(const StepReader&) = delete;
 
     // The reading of a STEP file's bytes, or the reason it failed. A reading without meshes means
-    // the file holds no geometry. Requesting `cancel` abandons the read (the helper is ended) and
-    // answers kCancelledText.
-    Result<StepReading> read(std::string_view bytes, std::stop_token cancel = {});
+    // the file holds no geometry. Read for the view only (StepDetail::MeshesOnly), it lacks the
+    // exact figures. Requesting `cancel` abandons the read (the helper is ended) and answers
+    // kCancelledText.
+    Result<StepReading> read(std::string_view bytes, std::stop_token cancel = {},
+                             StepDetail detail = StepDetail::WithMeasurement);
 
 private:
-    Result<StepReading> readThroughHelper(std::string_view bytes, std::stop_token cancel,
+    Result<StepReading> readThroughHelper(std::string_view bytes, StepDetail detail, std::stop_token cancel,
                                           std::chrono::steady_clock::time_point deadline);
 
     StepReaderOptions m_options;
