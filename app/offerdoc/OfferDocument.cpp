@@ -2,6 +2,7 @@
 
 #include "PdfComposer.h"
 #include "SheetPdf.h"
+#include "wycenix/core/AtomicReplace.h"
 #include "wycenix/domain/DrawingStamp.h"
 #include "wycenix/domain/FileNames.h"
 
@@ -10,6 +11,15 @@
 #include <stdexcept>
 
 namespace wycenix {
+namespace {
+
+QByteArray offerSheetPdf(const Offer& offer, const CompanyInfo& company, const std::optional<Client>& client,
+                         std::string_view baseCurrency)
+{
+    return sheetPdf(OfferSheetPainter(offerSheet(offer, company, client, baseCurrency)));
+}
+
+} // namespace
 
 std::vector<DrawingToAppend> drawingsToAppend(const Offer& offer, const std::filesystem::path& offerFolder,
                                               std::string_view baseCurrency)
@@ -22,7 +32,8 @@ std::vector<DrawingToAppend> drawingsToAppend(const Offer& offer, const std::fil
     return drawings;
 }
 
-OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vector<DrawingToAppend>& drawings)
+OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vector<DrawingToAppend>& drawings,
+                                    const PdfSink& sink)
 {
     OfferDocument document;
     PdfComposer composer;
@@ -50,8 +61,18 @@ OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vecto
             document.skipped.push_back({drawing.file, "plik uszkodzony"});
         }
     }
-    document.pdf = composer.write();
     document.pages = composer.pageCount();
+    composer.write(sink);
+    return document;
+}
+
+OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vector<DrawingToAppend>& drawings)
+{
+    QByteArray pdf;
+    OfferDocument document = assembleOfferDocument(sheetPdf, drawings, [&pdf](std::string_view piece) {
+        pdf.append(piece.data(), static_cast<qsizetype>(piece.size()));
+    });
+    document.pdf = std::move(pdf);
     return document;
 }
 
@@ -59,8 +80,28 @@ OfferDocument offerDocument(const Offer& offer, const CompanyInfo& company,
                             const std::optional<Client>& client, std::string_view baseCurrency,
                             const std::filesystem::path& offerFolder)
 {
-    const QByteArray sheet = sheetPdf(OfferSheetPainter(offerSheet(offer, company, client, baseCurrency)));
-    return assembleOfferDocument(sheet, drawingsToAppend(offer, offerFolder, baseCurrency));
+    return assembleOfferDocument(offerSheetPdf(offer, company, client, baseCurrency),
+                                 drawingsToAppend(offer, offerFolder, baseCurrency));
+}
+
+Result<OfferDocument> writeOfferDocument(const std::filesystem::path& target, const Offer& offer,
+                                         const CompanyInfo& company, const std::optional<Client>& client,
+                                         std::string_view baseCurrency,
+                                         const std::filesystem::path& offerFolder)
+{
+    OfferDocument document;
+    const auto written = replaceFileAtomically(target, [&](const ChunkWriter& write) -> Result<void> {
+        document = assembleOfferDocument(offerSheetPdf(offer, company, client, baseCurrency),
+                                         drawingsToAppend(offer, offerFolder, baseCurrency),
+                                         [&write](std::string_view piece) {
+                                             if (auto done = write(piece); !done)
+                                                 throw std::runtime_error(done.error());
+                                         });
+        return {};
+    });
+    if (!written)
+        return Error{written.error()};
+    return document;
 }
 
 } // namespace wycenix

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtDebug>
-#include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -31,36 +31,54 @@ std::unique_ptr<QPDF> loadMemory(const QByteArray& bytes, const char* name)
     return pdf;
 }
 
-// The stamp drawn upright on a page of the visible size, as one PDF page.
-QByteArray stampPage(const std::vector<std::string>& lines, double width, double height)
+// A stamp: its lines, upright on a page of the visible size.
+struct StampText {
+    std::vector<std::string> lines;
+    double width = 0;
+    double height = 0;
+    auto operator<=>(const StampText&) const = default;
+};
+
+// Every stamp as one page of a single PDF, so the stamp font is embedded once for all of them.
+QByteArray stampPages(const std::vector<StampText>& stamps)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(72); // device units are points
-    writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const auto pageSize = [](const StampText& stamp) {
+        return QPageSize(QSizeF(stamp.width, stamp.height), QPageSize::Point);
+    };
+    writer.setPageSize(pageSize(stamps.front()));
     QFont font = sheetFont(10, true);
     font.setPointSizeF(100);
     const QFontMetricsF metrics(font, &writer);
-    std::vector<double> widthsPerPoint;
-    for (const std::string& line : lines)
-        widthsPerPoint.push_back(metrics.horizontalAdvance(QString::fromStdString(line)) / 100);
-    const StampGeometry g = stampGeometry(height, widthsPerPoint);
-    font.setPointSizeF(g.fontSize);
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(g.boxX, height - g.boxY - g.boxHeight, g.boxWidth, g.boxHeight);
-    painter.setOpacity(0.9);
-    painter.fillRect(box, Qt::white);
-    painter.setOpacity(1);
-    painter.setPen(QPen(kStampGreen, 2));
-    painter.drawRect(box);
-    painter.setFont(font);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        painter.drawText(QPointF(g.baselines[i].x, height - g.baselines[i].y),
-                         QString::fromStdString(lines[i]));
+    for (std::size_t page = 0; page < stamps.size(); ++page) {
+        const StampText& stamp = stamps[page];
+        if (page > 0) {
+            writer.setPageSize(pageSize(stamp));
+            writer.newPage();
+        }
+        std::vector<double> widthsPerPoint;
+        for (const std::string& line : stamp.lines)
+            widthsPerPoint.push_back(metrics.horizontalAdvance(QString::fromStdString(line)) / 100);
+        const StampGeometry g = stampGeometry(stamp.height, widthsPerPoint);
+        const QRectF box(g.boxX, stamp.height - g.boxY - g.boxHeight, g.boxWidth, g.boxHeight);
+        painter.setOpacity(0.9);
+        painter.fillRect(box, Qt::white);
+        painter.setOpacity(1);
+        painter.setPen(QPen(kStampGreen, 2));
+        painter.drawRect(box);
+        font.setPointSizeF(g.fontSize);
+        painter.setFont(font);
+        for (std::size_t i = 0; i < stamp.lines.size(); ++i)
+            painter.drawText(QPointF(g.baselines[i].x, stamp.height - g.baselines[i].y),
+                             QString::fromStdString(stamp.lines[i]));
+    }
     painter.end();
     return bytes;
 }
@@ -156,10 +174,39 @@ void relinkAnnotations(QPDF& source, std::vector<QPDFPageObjectHelper>& sourcePa
     }
 }
 
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+// qpdf writes token by token: its output goes on to the sink in pieces of 64 KiB.
+class SinkPipeline : public Pipeline {
+public:
+    explicit SinkPipeline(const PdfSink& sink) : Pipeline("offer document", nullptr), m_sink(sink)
+    {
+        m_piece.reserve(kPieceSize);
+    }
+    void write(unsigned char const* data, size_t length) override
+    {
+        m_piece.append(reinterpret_cast<const char*>(data), length);
+        if (m_piece.size() >= kPieceSize)
+            finish();
+    }
+    void finish() override
+    {
+        if (!m_piece.empty())
+            m_sink(m_piece);
+        m_piece.clear();
+    }
+
+private:
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+    const PdfSink& m_sink;
+    std::string m_piece;
+};
+
 } // namespace
 
-// Closes copied drawing pages in q…Q and stamps them; a stamp form is made once per stamp text and
-// visible page size.
+// Closes copied drawing pages in q…Q at once and stamps them all before the write: the stamps are
+// drawn as the pages of one document (one font embedded) and each placed as a form XObject, one
+// per stamp text and visible page size.
 struct PdfComposer::Stamper {
     explicit Stamper(QPDF& out) : out(out) {}
 
@@ -172,10 +219,34 @@ struct PdfComposer::Stamper {
                 page.getObjectHandle().replaceKey(key, value.isIndirect() ? value : value.shallowCopy());
         }
         const VisiblePage visible = visibleOf(page);
-        std::string drawStamp;
+        // The drawing's own content is closed in q…Q, so nothing it leaves set can move the stamp.
+        page.addPageContents(QPDFObjectHandle::newStream(&out, "q\n"), true);
+        page.addPageContents(QPDFObjectHandle::newStream(&out, "\nQ\n"), false);
         if (!lines.empty()) {
-            const QPDFObjectHandle form = stampForm(lines, visible.width, visible.height);
-            QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
+            const auto [entry, added] =
+                stampIndex.try_emplace({lines, visible.width, visible.height}, stamps.size());
+            if (added)
+                stamps.push_back(entry->first);
+            pending.push_back({page.getObjectHandle(), visible, entry->second});
+        }
+        return visible;
+    }
+
+    // Draws every stamp asked for and places it on its pages.
+    void placeStamps()
+    {
+        if (pending.empty())
+            return;
+        // qpdf reads from the bytes it is given without copying them, until the write.
+        stampBytes = stampPages(stamps);
+        // The forms' data come from the stamp document itself, so it lives until the write.
+        stampSource = loadMemory(stampBytes, "stamps.pdf");
+        std::vector<QPDFObjectHandle> forms;
+        for (QPDFPageObjectHelper& stampPage : QPDFPageDocumentHelper(*stampSource).getAllPages())
+            forms.push_back(out.copyForeignObject(stampPage.getFormXObjectForPage()));
+        for (const PendingStamp& stamp : pending) {
+            QPDFObjectHandle page = stamp.page;
+            QPDFObjectHandle resources = page.getKey("/Resources");
             resources =
                 resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
             QPDFObjectHandle xobjects = resources.getKey("/XObject");
@@ -183,36 +254,29 @@ struct PdfComposer::Stamper {
             std::string name = "/WxStamp";
             while (xobjects.hasKey(name))
                 name += "X";
-            xobjects.replaceKey(name, form);
+            xobjects.replaceKey(name, forms.at(stamp.index));
             resources.replaceKey("/XObject", xobjects);
-            page.getObjectHandle().replaceKey("/Resources", resources);
-            drawStamp = "q " + matrixText(visible.uprightMatrix()) + " " + name + " Do Q\n";
+            page.replaceKey("/Resources", resources);
+            QPDFPageObjectHelper(page).addPageContents(
+                QPDFObjectHandle::newStream(&out, "q " + matrixText(stamp.visible.uprightMatrix()) + " " +
+                                                      name + " Do Q\n"),
+                false);
         }
-        // The drawing's own content is closed in q…Q, so nothing it leaves set can move the stamp.
-        page.addPageContents(QPDFObjectHandle::newStream(&out, "q\n"), true);
-        page.addPageContents(QPDFObjectHandle::newStream(&out, "\nQ\n" + drawStamp), false);
-        return visible;
+        pending.clear();
     }
 
-    QPDFObjectHandle stampForm(const std::vector<std::string>& lines, double width, double height)
-    {
-        const auto key = std::tuple(lines, width, height);
-        if (const auto found = forms.find(key); found != forms.end())
-            return found->second;
-        // qpdf reads from the bytes it is given without copying them.
-        const QByteArray& bytes = stampBytes.emplace_back(stampPage(lines, width, height));
-        auto stampPdf = loadMemory(bytes, "stamp.pdf");
-        QPDFPageObjectHelper stampPage = QPDFPageDocumentHelper(*stampPdf).getAllPages().front();
-        QPDFObjectHandle form = out.copyForeignObject(stampPage.getFormXObjectForPage());
-        stampSources.push_back(std::move(stampPdf));
-        forms.emplace(key, form);
-        return form;
-    }
+    struct PendingStamp {
+        QPDFObjectHandle page;
+        VisiblePage visible;
+        std::size_t index;
+    };
 
     QPDF& out;
-    std::map<std::tuple<std::vector<std::string>, double, double>, QPDFObjectHandle> forms;
-    std::list<QByteArray> stampBytes;
-    std::vector<std::unique_ptr<QPDF>> stampSources;
+    std::map<StampText, std::size_t> stampIndex;
+    std::vector<StampText> stamps;
+    std::vector<PendingStamp> pending;
+    QByteArray stampBytes;
+    std::unique_ptr<QPDF> stampSource;
 };
 
 PdfComposer::PdfComposer() : m_out(std::make_unique<QPDF>())
@@ -230,7 +294,6 @@ void PdfComposer::appendGenerated(QByteArray pdf)
     QPDFPageDocumentHelper pages(*m_out);
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages())
         pages.addPage(page, false);
-    m_sources.push_back(std::move(source));
 }
 
 PageSize PdfComposer::appendDrawing(QByteArray drawing, const std::string& name,
@@ -258,7 +321,6 @@ PageSize PdfComposer::appendDrawing(QByteArray drawing, const std::string& name,
         pages.addPage(page, false);
     if (source->anyWarnings())
         qWarning().noquote() << "[PDF]" << QString::fromStdString(name) << "naprawiony przy odczycie";
-    m_sources.push_back(std::move(source));
     return first;
 }
 
@@ -267,16 +329,24 @@ int PdfComposer::pageCount() const
     return static_cast<int>(QPDFPageDocumentHelper(*m_out).getAllPages().size());
 }
 
-QByteArray PdfComposer::write()
+void PdfComposer::write(const PdfSink& sink)
 {
+    m_stamper->placeStamps();
+    SinkPipeline pipeline(sink);
     QPDFWriter writer(*m_out);
-    writer.setOutputMemory();
+    writer.setOutputPipeline(&pipeline);
     writer.setPreserveEncryption(false);
     writer.setStaticID(false);
     writer.write();
-    const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()),
-                      static_cast<qsizetype>(bytes->getSize()));
+}
+
+QByteArray PdfComposer::write()
+{
+    QByteArray bytes;
+    write([&bytes](std::string_view piece) {
+        bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
+    });
+    return bytes;
 }
 
 } // namespace wycenix
