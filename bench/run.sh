@@ -18,5 +18,6 @@ if command -v npm >/dev/null; then
     [[ " $* " == *" --quick "* ]] && step_rounds=1
     python3 -B "$root/bench/step_bench.py" --build "$build" --fixtures "$root/tests/fixtures" \
         --rounds "$step_rounds" --out "$build/bench"
+    python3 -B "$root/bench/pdf_bench.py" --build "$build" --fixtures "$root/tests/fixtures" --rounds "$step_rounds" --out "$build/bench"
 fi
 exec xvfb-run -a -s "-screen 0 1920x1080x24" python3 -B "$root/bench/bench.py" --build "$build" "$@"

@@ -19,6 +19,15 @@ QByteArray offerSheetPdf(const Offer& offer, const CompanyInfo& company, const s
     return sheetPdf(OfferSheetPainter(offerSheet(offer, company, client, baseCurrency)));
 }
 
+// The whole of an open file, read in one go into a buffer of its size.
+QByteArray wholeFile(QFile& file)
+{
+    QByteArray bytes = file.read(file.size());
+    if (!file.atEnd()) // it grew meanwhile
+        bytes += file.readAll();
+    return bytes;
+}
+
 } // namespace
 
 std::vector<DrawingToAppend> drawingsToAppend(const Offer& offer, const std::filesystem::path& offerFolder,
@@ -51,7 +60,7 @@ OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vecto
         }
         try {
             const int before = composer.pageCount();
-            composer.appendDrawing(file.readAll(), drawing.file, drawing.stampLines);
+            composer.appendDrawing(wholeFile(file), drawing.file, drawing.stampLines);
             document.drawings.push_back({drawing.file, composer.pageCount() - before});
         } catch (const QPDFExc& fault) {
             document.skipped.push_back({drawing.file, fault.getErrorCode() == qpdf_e_password

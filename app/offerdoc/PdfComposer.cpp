@@ -292,8 +292,10 @@ void PdfComposer::appendGenerated(QByteArray pdf)
     const QByteArray& bytes = m_bytes.emplace_back(std::move(pdf));
     auto source = loadMemory(bytes, "generated.pdf");
     QPDFPageDocumentHelper pages(*m_out);
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages())
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
         pages.addPage(page, false);
+        ++m_pageCount;
+    }
 }
 
 PageSize PdfComposer::appendDrawing(QByteArray drawing, const std::string& name,
@@ -319,14 +321,10 @@ PageSize PdfComposer::appendDrawing(QByteArray drawing, const std::string& name,
     QPDFPageDocumentHelper pages(*m_out);
     for (QPDFPageObjectHelper& page : copies)
         pages.addPage(page, false);
+    m_pageCount += static_cast<int>(copies.size());
     if (source->anyWarnings())
         qWarning().noquote() << "[PDF]" << QString::fromStdString(name) << "naprawiony przy odczycie";
     return first;
-}
-
-int PdfComposer::pageCount() const
-{
-    return static_cast<int>(QPDFPageDocumentHelper(*m_out).getAllPages().size());
 }
 
 void PdfComposer::write(const PdfSink& sink)

@@ -41,7 +41,7 @@ public:
     // open or copy it; then nothing of it was appended.
     PageSize appendDrawing(QByteArray drawing, const std::string& name,
                            const std::vector<std::string>& stampLines = {});
-    int pageCount() const;
+    int pageCount() const { return m_pageCount; }
     // Writes the document to `sink` as it is made, so it is never held whole in memory.
     void write(const PdfSink& sink);
     QByteArray write();
@@ -51,6 +51,7 @@ private:
     std::unique_ptr<QPDF> m_out;
     std::unique_ptr<Stamper> m_stamper;
     std::list<QByteArray> m_bytes;
+    int m_pageCount = 0;
 };
 
 } // namespace wycenix
