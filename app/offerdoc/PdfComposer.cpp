@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtDebug>
+#include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
@@ -15,6 +16,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
+#include <regex>
 #include <stdexcept>
 
 namespace wycenix {
@@ -22,12 +24,34 @@ namespace {
 
 const QColor kStampGreen = QColor::fromRgbF(0, 0.52f, 0.18f);
 
-// `bytes` must outlive the returned document: qpdf reads them in place.
-std::unique_ptr<QPDF> loadMemory(const QByteArray& bytes, const char* name)
+// Qt names each glyph of an embedded font by the lowest code point it finds drawn with that glyph,
+// and its FreeType engine draws U+0009 with the space's glyph: its ToUnicode maps say a space is a
+// tab, which readers that copy text by the map (poppler skips whitespace) hand on. The space's
+// glyph is the only one a control character shares, so every U+0009 there is the space.
+void mapSpacesAsSpaces(QPDF& drawnByQt)
+{
+    // U+0009 in a range's array of code points, or as the one code point of a range.
+    static const std::regex tab(R"(<0009>(?=[^\[\]]*\])|(<[0-9A-F]{4}> <[0-9A-F]{4}> )<0009>)");
+    for (QPDFObjectHandle object : drawnByQt.getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/ToUnicode").isStream())
+            continue;
+        QPDFObjectHandle map = object.getKey("/ToUnicode");
+        const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+        const std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        const std::string mapped = std::regex_replace(text, tab, "$1<0020>");
+        if (mapped != text)
+            map.replaceStreamData(mapped, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    }
+}
+
+// A PDF this program drew with Qt. `bytes` must outlive the returned document: qpdf reads them in
+// place.
+std::unique_ptr<QPDF> loadDrawnByQt(const QByteArray& bytes, const char* name)
 {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     pdf->processMemoryFile(name, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    mapSpacesAsSpaces(*pdf);
     return pdf;
 }
 
@@ -240,7 +264,7 @@ struct PdfComposer::Stamper {
         // qpdf reads from the bytes it is given without copying them, until the write.
         stampBytes = stampPages(stamps);
         // The forms' data come from the stamp document itself, so it lives until the write.
-        stampSource = loadMemory(stampBytes, "stamps.pdf");
+        stampSource = loadDrawnByQt(stampBytes, "stamps.pdf");
         std::vector<QPDFObjectHandle> forms;
         for (QPDFPageObjectHelper& stampPage : QPDFPageDocumentHelper(*stampSource).getAllPages())
             forms.push_back(out.copyForeignObject(stampPage.getFormXObjectForPage()));
@@ -290,7 +314,7 @@ PdfComposer::~PdfComposer() = default;
 void PdfComposer::appendGenerated(QByteArray pdf)
 {
     const QByteArray& bytes = m_bytes.emplace_back(std::move(pdf));
-    auto source = loadMemory(bytes, "generated.pdf");
+    auto source = loadDrawnByQt(bytes, "generated.pdf");
     QPDFPageDocumentHelper pages(*m_out);
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
         pages.addPage(page, false);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <set>
@@ -96,8 +97,31 @@ TEST(SheetPdf, TextOfTheSheetExtractsWithPolishLettersAndAmounts)
           QStringLiteral("Ważna do: —"), QStringLiteral("— brak przypisanego klienta —"),
           QStringLiteral("Rabat 7,5%"), QStringLiteral("Podpis / pieczęć"), QStringLiteral("− 232,50 zł")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\nin:\n" << text.toStdString();
-    // DejaVu draws the no-break space with the space's glyph, so poppler reads either back.
+    // poppler skips every whitespace character and puts a plain space where glyphs stand apart.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b3[ \\x{00A0}]000,00[ \\x{00A0}]zł"))));
+}
+
+// What the embedded fonts say their glyphs are: readers other than poppler copy text by these.
+TEST(SheetPdf, FontsMapTheSpaceAsASpaceAndTheNoBreakSpaceAsItself)
+{
+    const OfferDocument document = assembleOfferDocument(
+        sheetPdf(OfferSheetPainter(sampleSheet())),
+        {drawing("sizes.pdf", {"Cena jedn.: 1 430,00\u00a0zł", "5 szt.: 7 150,00\u00a0zł"})});
+    QPDF pdf;
+    pdf.processMemoryFile("document.pdf", document.pdf.constData(),
+                          static_cast<std::size_t>(document.pdf.size()));
+    std::string maps;
+    int fonts = 0;
+    for (QPDFObjectHandle object : pdf.getAllObjects())
+        if (object.isDictionary() && object.getKey("/ToUnicode").isStream()) {
+            const auto data = object.getKey("/ToUnicode").getStreamData();
+            maps += std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            ++fonts;
+        }
+    EXPECT_GE(fonts, 3) << "the sheet's regular and bold, the stamps' bold";
+    EXPECT_NE(maps.find("<0020>"), std::string::npos);
+    EXPECT_NE(maps.find("<00A0>"), std::string::npos) << "amounts keep their no-break spaces";
+    EXPECT_EQ(maps.find("<0009>"), std::string::npos) << "a space reads as a tab:\n" << maps;
 }
 
 TEST(SheetPdf, OnePageTwoHundredTenMillimetresWide)
