@@ -49,6 +49,11 @@ OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vecto
     try {
         composer.appendGenerated(sheetPdf);
         document.offerPages = composer.pageCount();
+        // Drawn while little else is held in memory.
+        std::vector<std::string> everyStampLine;
+        for (const DrawingToAppend& drawing : drawings)
+            everyStampLine.insert(everyStampLine.end(), drawing.stampLines.begin(), drawing.stampLines.end());
+        composer.prepareStamps(everyStampLine);
     } catch (const std::exception& fault) {
         throw std::runtime_error(std::string("Nie udało się złożyć strony oferty: ") + fault.what());
     }

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtDebug>
+#include <algorithm>
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -55,16 +57,22 @@ std::unique_ptr<QPDF> loadDrawnByQt(const QByteArray& bytes, const char* name)
     return pdf;
 }
 
-// A stamp: its lines, upright on a page of the visible size.
-struct StampText {
-    std::vector<std::string> lines;
-    double width = 0;
-    double height = 0;
-    auto operator<=>(const StampText&) const = default;
-};
+// Stamp lines are drawn by Qt at 100 pt, each as a page of its own with the baseline 40 pt above
+// the bottom (room for descenders), and become form XObjects scaled to each stamp's size.
+constexpr double kLineFontSize = 100;
+constexpr double kLineBaseline = 40;
+constexpr double kLinePageHeight = 150;
 
-// Every stamp as one page of a single PDF, so the stamp font is embedded once for all of them.
-QByteArray stampPages(const std::vector<StampText>& stamps)
+QFont stampFont()
+{
+    QFont font = sheetFont(10, true);
+    font.setPointSizeF(kLineFontSize);
+    return font;
+}
+
+// Each of `lines` in green as one page of a single PDF, so the stamp font is embedded once for all;
+// `widthsPerPoint` gets each line's width at a size of 1 pt.
+QByteArray linePages(const std::vector<std::string>& lines, std::vector<double>& widthsPerPoint)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -72,39 +80,71 @@ QByteArray stampPages(const std::vector<StampText>& stamps)
     QPdfWriter writer(&buffer);
     writer.setResolution(72); // device units are points
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const auto pageSize = [](const StampText& stamp) {
-        return QPageSize(QSizeF(stamp.width, stamp.height), QPageSize::Point);
-    };
-    writer.setPageSize(pageSize(stamps.front()));
-    QFont font = sheetFont(10, true);
-    font.setPointSizeF(100);
+    const QFont font = stampFont();
     const QFontMetricsF metrics(font, &writer);
+    const auto pageSize = [](double advance) {
+        // Wider than the advance: a glyph may reach past it.
+        return QPageSize(QSizeF(advance + kLineFontSize / 2, kLinePageHeight), QPageSize::Point);
+    };
+    for (const std::string& line : lines)
+        widthsPerPoint.push_back(metrics.horizontalAdvance(QString::fromStdString(line)) / kLineFontSize);
+    writer.setPageSize(pageSize(widthsPerPoint.front() * kLineFontSize));
     QPainter painter(&writer);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (std::size_t page = 0; page < stamps.size(); ++page) {
-        const StampText& stamp = stamps[page];
-        if (page > 0) {
-            writer.setPageSize(pageSize(stamp));
+    painter.setFont(font);
+    painter.setPen(kStampGreen);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(pageSize(widthsPerPoint[i] * kLineFontSize));
             writer.newPage();
         }
-        std::vector<double> widthsPerPoint;
-        for (const std::string& line : stamp.lines)
-            widthsPerPoint.push_back(metrics.horizontalAdvance(QString::fromStdString(line)) / 100);
-        const StampGeometry g = stampGeometry(stamp.height, widthsPerPoint);
-        const QRectF box(g.boxX, stamp.height - g.boxY - g.boxHeight, g.boxWidth, g.boxHeight);
-        painter.setOpacity(0.9);
-        painter.fillRect(box, Qt::white);
-        painter.setOpacity(1);
-        painter.setPen(QPen(kStampGreen, 2));
-        painter.drawRect(box);
-        font.setPointSizeF(g.fontSize);
-        painter.setFont(font);
-        for (std::size_t i = 0; i < stamp.lines.size(); ++i)
-            painter.drawText(QPointF(g.baselines[i].x, stamp.height - g.baselines[i].y),
-                             QString::fromStdString(stamp.lines[i]));
+        painter.drawText(QPointF(0, kLinePageHeight - kLineBaseline), QString::fromStdString(lines[i]));
     }
     painter.end();
     return bytes;
+}
+
+// A page drawn by Qt as a form XObject of `out` that needs nothing of the page's document but the
+// bytes it was read from: Qt's one content stream is taken as it is (not decoded and compressed
+// again when written), several are joined.
+QPDFObjectHandle formOfPage(QPDF& out, QPDF& source, QPDFPageObjectHelper& page)
+{
+    QPDFObjectHandle form = QPDFObjectHandle::newStream(&source);
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    if (contents.isStream()) {
+        form.replaceStreamData(contents.getRawStreamData(), contents.getDict().getKey("/Filter"),
+                               contents.getDict().getKey("/DecodeParms"));
+    } else {
+        Pl_Buffer joined("stamp line");
+        page.pipeContents(&joined);
+        form.replaceStreamData(joined.getBufferSharedPointer(), QPDFObjectHandle::newNull(),
+                               QPDFObjectHandle::newNull());
+    }
+    QPDFObjectHandle dictionary = form.getDict();
+    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dictionary.replaceKey("/BBox", page.getAttribute("/MediaBox", false));
+    dictionary.replaceKey("/Resources", page.getAttribute("/Resources", false));
+    return out.copyForeignObject(form);
+}
+
+// A name not yet in `dictionary`, starting with `base`.
+std::string freeName(QPDFObjectHandle dictionary, std::string name)
+{
+    while (dictionary.hasKey(name))
+        name += "X";
+    return name;
+}
+
+// The dictionary under `key` of `resources` as a copy to add to (shared ones stay as they are).
+QPDFObjectHandle ownCopy(QPDFObjectHandle resources, const char* key)
+{
+    QPDFObjectHandle entry = resources.getKey(key);
+    return entry.isDictionary() ? entry.shallowCopy() : QPDFObjectHandle::newDictionary();
+}
+
+std::string number(double value)
+{
+    return QUtil::double_to_string(value, 4);
 }
 
 PageRect rectOf(QPDFObjectHandle box)
@@ -228,11 +268,33 @@ private:
 
 } // namespace
 
-// Closes copied drawing pages in q…Q at once and stamps them all before the write: the stamps are
-// drawn as the pages of one document (one font embedded) and each placed as a form XObject, one
-// per stamp text and visible page size.
+// Closes copied drawing pages in q…Q and stamps them: the box is written here, the text lines are
+// forms drawn ahead by Qt (`prepare`), one per distinct line, scaled to the stamp's size.
 struct PdfComposer::Stamper {
     explicit Stamper(QPDF& out) : out(out) {}
+
+    struct LineForm {
+        QPDFObjectHandle form;
+        double widthPerPoint = 0;
+    };
+
+    // Draws every line of `lines` not drawn yet.
+    void prepare(const std::vector<std::string>& lines)
+    {
+        std::vector<std::string> missing;
+        for (const std::string& line : lines)
+            if (!forms.contains(line) && std::find(missing.begin(), missing.end(), line) == missing.end())
+                missing.push_back(line);
+        if (missing.empty())
+            return;
+        std::vector<double> widths;
+        // Copied forms read their fonts from these bytes until the write.
+        const QByteArray& bytes = lineBytes.emplace_back(linePages(missing, widths));
+        const auto source = loadDrawnByQt(bytes, "stamps.pdf");
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
+        for (std::size_t i = 0; i < missing.size(); ++i)
+            forms.emplace(missing[i], LineForm{formOfPage(out, *source, pages.at(i)), widths[i]});
+    }
 
     VisiblePage enclose(QPDFPageObjectHelper& page, const std::vector<std::string>& lines)
     {
@@ -245,62 +307,59 @@ struct PdfComposer::Stamper {
         const VisiblePage visible = visibleOf(page);
         // The drawing's own content is closed in q…Q, so nothing it leaves set can move the stamp.
         page.addPageContents(QPDFObjectHandle::newStream(&out, "q\n"), true);
-        page.addPageContents(QPDFObjectHandle::newStream(&out, "\nQ\n"), false);
-        if (!lines.empty()) {
-            const auto [entry, added] =
-                stampIndex.try_emplace({lines, visible.width, visible.height}, stamps.size());
-            if (added)
-                stamps.push_back(entry->first);
-            pending.push_back({page.getObjectHandle(), visible, entry->second});
-        }
+        page.addPageContents(QPDFObjectHandle::newStream(&out, "\nQ\n" + stamp(page, visible, lines)), false);
         return visible;
     }
 
-    // Draws every stamp asked for and places it on its pages.
-    void placeStamps()
+    // The content drawing the stamp of `lines` on `page`; its forms go into the page's resources.
+    std::string stamp(QPDFPageObjectHelper& page, const VisiblePage& visible,
+                      const std::vector<std::string>& lines)
     {
-        if (pending.empty())
-            return;
-        // qpdf reads from the bytes it is given without copying them, until the write.
-        stampBytes = stampPages(stamps);
-        // The forms' data come from the stamp document itself, so it lives until the write.
-        stampSource = loadDrawnByQt(stampBytes, "stamps.pdf");
-        std::vector<QPDFObjectHandle> forms;
-        for (QPDFPageObjectHelper& stampPage : QPDFPageDocumentHelper(*stampSource).getAllPages())
-            forms.push_back(out.copyForeignObject(stampPage.getFormXObjectForPage()));
-        for (const PendingStamp& stamp : pending) {
-            QPDFObjectHandle page = stamp.page;
-            QPDFObjectHandle resources = page.getKey("/Resources");
-            resources =
-                resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
-            QPDFObjectHandle xobjects = resources.getKey("/XObject");
-            xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
-            std::string name = "/WxStamp";
-            while (xobjects.hasKey(name))
-                name += "X";
-            xobjects.replaceKey(name, forms.at(stamp.index));
-            resources.replaceKey("/XObject", xobjects);
-            page.replaceKey("/Resources", resources);
-            QPDFPageObjectHelper(page).addPageContents(
-                QPDFObjectHandle::newStream(&out, "q " + matrixText(stamp.visible.uprightMatrix()) + " " +
-                                                      name + " Do Q\n"),
-                false);
+        if (lines.empty())
+            return {};
+        prepare(lines);
+        std::vector<double> widths;
+        for (const std::string& line : lines)
+            widths.push_back(forms.at(line).widthPerPoint);
+        const StampGeometry g = stampGeometry(visible.height, widths);
+
+        QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
+        resources = resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle states = ownCopy(resources, "/ExtGState");
+        const std::string fillState = freeName(states, "/WxStampFill");
+        states.replaceKey(fillState, translucentFill());
+        QPDFObjectHandle xobjects = ownCopy(resources, "/XObject");
+        const std::string box = number(g.boxX) + " " + number(g.boxY) + " " + number(g.boxWidth) + " " +
+                                number(g.boxHeight) + " re";
+        std::string content = "q " + matrixText(visible.uprightMatrix()) + "\nq " + fillState + " gs 1 g " +
+                              box + " f Q\n0 0.52 0.18 RG 2 w " + box + " S\n";
+        const double scale = g.fontSize / kLineFontSize;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string name = freeName(xobjects, "/WxStampLine" + std::to_string(i));
+            xobjects.replaceKey(name, forms.at(lines[i]).form);
+            content += "q " + number(scale) + " 0 0 " + number(scale) + " " + number(g.baselines[i].x) + " " +
+                       number(g.baselines[i].y - scale * kLineBaseline) + " cm " + name + " Do Q\n";
         }
-        pending.clear();
+        resources.replaceKey("/ExtGState", states);
+        resources.replaceKey("/XObject", xobjects);
+        page.getObjectHandle().replaceKey("/Resources", resources);
+        return content + "Q\n";
     }
 
-    struct PendingStamp {
-        QPDFObjectHandle page;
-        VisiblePage visible;
-        std::size_t index;
-    };
+    QPDFObjectHandle translucentFill()
+    {
+        if (!translucent.isInitialized()) {
+            translucent = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            translucent.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
+            translucent.replaceKey("/ca", QPDFObjectHandle::newReal(0.9, 2));
+        }
+        return translucent;
+    }
 
     QPDF& out;
-    std::map<StampText, std::size_t> stampIndex;
-    std::vector<StampText> stamps;
-    std::vector<PendingStamp> pending;
-    QByteArray stampBytes;
-    std::unique_ptr<QPDF> stampSource;
+    std::map<std::string, LineForm> forms;
+    std::list<QByteArray> lineBytes;
+    QPDFObjectHandle translucent;
 };
 
 PdfComposer::PdfComposer() : m_out(std::make_unique<QPDF>())
@@ -351,9 +410,13 @@ PageSize PdfComposer::appendDrawing(QByteArray drawing, const std::string& name,
     return first;
 }
 
+void PdfComposer::prepareStamps(const std::vector<std::string>& lines)
+{
+    m_stamper->prepare(lines);
+}
+
 void PdfComposer::write(const PdfSink& sink)
 {
-    m_stamper->placeStamps();
     SinkPipeline pipeline(sink);
     QPDFWriter writer(*m_out);
     writer.setOutputPipeline(&pipeline);

@@ -174,8 +174,9 @@ TEST(SheetPdf, ASheetTallerThanReadersShowContinuesBetweenRows)
             EXPECT_NEAR(page.captured(1).toDouble(), 595.3, 0.5);
             pageHeight = page.captured(2).toDouble();
             EXPECT_LE(pageHeight, 14400.0);
-            if (pageWords.empty())
+            if (pageWords.empty()) {
                 EXPECT_GT(pageHeight, 14000.0) << "a continued page is filled";
+            }
             pageWords.emplace_back();
             headTop.push_back(-1);
             firstRowTop.push_back(pageHeight);
