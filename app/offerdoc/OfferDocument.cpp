@@ -50,10 +50,10 @@ OfferDocument assembleOfferDocument(const QByteArray& sheetPdf, const std::vecto
         composer.appendGenerated(sheetPdf);
         document.offerPages = composer.pageCount();
         // Drawn while little else is held in memory.
-        std::vector<std::string> everyStampLine;
+        std::vector<std::vector<std::string>> stampTexts;
         for (const DrawingToAppend& drawing : drawings)
-            everyStampLine.insert(everyStampLine.end(), drawing.stampLines.begin(), drawing.stampLines.end());
-        composer.prepareStamps(everyStampLine);
+            stampTexts.push_back(drawing.stampLines);
+        composer.prepareStamps(stampTexts);
     } catch (const std::exception& fault) {
         throw std::runtime_error(std::string("Nie udało się złożyć strony oferty: ") + fault.what());
     }

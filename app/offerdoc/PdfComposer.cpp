@@ -19,6 +19,7 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 namespace wycenix {
@@ -34,15 +35,21 @@ void mapSpacesAsSpaces(QPDF& drawnByQt)
 {
     // U+0009 in a range's array of code points, or as the one code point of a range.
     static const std::regex tab(R"(<0009>(?=[^\[\]]*\])|(<[0-9A-F]{4}> <[0-9A-F]{4}> )<0009>)");
-    for (QPDFObjectHandle object : drawnByQt.getAllObjects()) {
-        if (!object.isDictionary() || !object.getKey("/ToUnicode").isStream())
+    std::set<QPDFObjGen> mapped;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(drawnByQt).getAllPages()) {
+        QPDFObjectHandle fonts = page.getAttribute("/Resources", false).getKey("/Font");
+        if (!fonts.isDictionary())
             continue;
-        QPDFObjectHandle map = object.getKey("/ToUnicode");
-        const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-        const std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-        const std::string mapped = std::regex_replace(text, tab, "$1<0020>");
-        if (mapped != text)
-            map.replaceStreamData(mapped, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        for (const std::string& key : fonts.getKeys()) {
+            QPDFObjectHandle map = fonts.getKey(key).getKey("/ToUnicode");
+            if (!map.isStream() || !mapped.insert(map.getObjGen()).second)
+                continue;
+            const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+            const std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            const std::string spaced = std::regex_replace(text, tab, "$1<0020>");
+            if (spaced != text)
+                map.replaceStreamData(spaced, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        }
     }
 }
 
@@ -57,22 +64,34 @@ std::unique_ptr<QPDF> loadDrawnByQt(const QByteArray& bytes, const char* name)
     return pdf;
 }
 
-// Stamp lines are drawn by Qt at 100 pt, each as a page of its own with the baseline 40 pt above
-// the bottom (room for descenders), and become form XObjects scaled to each stamp's size.
-constexpr double kLineFontSize = 100;
-constexpr double kLineBaseline = 40;
-constexpr double kLinePageHeight = 150;
+// A stamp's text is drawn by Qt at 100 pt, each stamp text as a page of its own with the last
+// line's baseline 40 pt above the bottom (room for descenders), and becomes a form XObject scaled
+// to each stamp's size: the lines' spacing grows with the font size.
+constexpr double kTextFontSize = 100;
+constexpr double kTextBaseline = 40;
+constexpr double kTextRoomAbove = 110;
 
 QFont stampFont()
 {
     QFont font = sheetFont(10, true);
-    font.setPointSizeF(kLineFontSize);
+    font.setPointSizeF(kTextFontSize);
     return font;
 }
 
-// Each of `lines` in green as one page of a single PDF, so the stamp font is embedded once for all;
-// `widthsPerPoint` gets each line's width at a size of 1 pt.
-QByteArray linePages(const std::vector<std::string>& lines, std::vector<double>& widthsPerPoint)
+// How far each line's baseline stands above the last one's, at 100 pt.
+std::vector<double> baselineRises(const std::vector<double>& widthsPerPoint)
+{
+    const StampGeometry g = stampGeometry(1000, widthsPerPoint);
+    std::vector<double> rises;
+    for (const StampPoint& baseline : g.baselines)
+        rises.push_back((baseline.y - g.baselines.back().y) * kTextFontSize / g.fontSize);
+    return rises;
+}
+
+// Each stamp text in green as one page of a single PDF, so the stamp font is embedded once for
+// all; `widthsPerPoint` gets each text's line widths at a size of 1 pt.
+QByteArray stampTextPages(const std::vector<std::vector<std::string>>& texts,
+                          std::vector<std::vector<double>>& widthsPerPoint)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -82,22 +101,32 @@ QByteArray linePages(const std::vector<std::string>& lines, std::vector<double>&
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     const QFont font = stampFont();
     const QFontMetricsF metrics(font, &writer);
-    const auto pageSize = [](double advance) {
-        // Wider than the advance: a glyph may reach past it.
-        return QPageSize(QSizeF(advance + kLineFontSize / 2, kLinePageHeight), QPageSize::Point);
+    for (const std::vector<std::string>& lines : texts) {
+        std::vector<double>& widths = widthsPerPoint.emplace_back();
+        for (const std::string& line : lines)
+            widths.push_back(metrics.horizontalAdvance(QString::fromStdString(line)) / kTextFontSize);
+    }
+    const auto pageSize = [&](std::size_t text) {
+        // Wider than the widest line: a glyph may reach past its advance.
+        const auto& widths = widthsPerPoint[text];
+        const double width = *std::max_element(widths.begin(), widths.end()) * kTextFontSize;
+        return QSizeF(width + kTextFontSize / 2,
+                      kTextBaseline + baselineRises(widths).front() + kTextRoomAbove);
     };
-    for (const std::string& line : lines)
-        widthsPerPoint.push_back(metrics.horizontalAdvance(QString::fromStdString(line)) / kLineFontSize);
-    writer.setPageSize(pageSize(widthsPerPoint.front() * kLineFontSize));
+    writer.setPageSize(QPageSize(pageSize(0), QPageSize::Point));
     QPainter painter(&writer);
     painter.setFont(font);
     painter.setPen(kStampGreen);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(pageSize(widthsPerPoint[i] * kLineFontSize));
+    for (std::size_t text = 0; text < texts.size(); ++text) {
+        const QSizeF size = pageSize(text);
+        if (text > 0) {
+            writer.setPageSize(QPageSize(size, QPageSize::Point));
             writer.newPage();
         }
-        painter.drawText(QPointF(0, kLinePageHeight - kLineBaseline), QString::fromStdString(lines[i]));
+        const std::vector<double> rises = baselineRises(widthsPerPoint[text]);
+        for (std::size_t i = 0; i < texts[text].size(); ++i)
+            painter.drawText(QPointF(0, size.height() - kTextBaseline - rises[i]),
+                             QString::fromStdString(texts[text][i]));
     }
     painter.end();
     return bytes;
@@ -268,32 +297,33 @@ private:
 
 } // namespace
 
-// Closes copied drawing pages in q…Q and stamps them: the box is written here, the text lines are
-// forms drawn ahead by Qt (`prepare`), one per distinct line, scaled to the stamp's size.
+// Closes copied drawing pages in q…Q and stamps them: the box is written here, the text is a form
+// drawn ahead by Qt (`prepare`), one per distinct stamp text, scaled to the stamp's size.
 struct PdfComposer::Stamper {
     explicit Stamper(QPDF& out) : out(out) {}
 
-    struct LineForm {
+    struct TextForm {
         QPDFObjectHandle form;
-        double widthPerPoint = 0;
+        std::vector<double> widthsPerPoint;
     };
 
-    // Draws every line of `lines` not drawn yet.
-    void prepare(const std::vector<std::string>& lines)
+    // Draws every stamp text of `texts` not drawn yet.
+    void prepare(const std::vector<std::vector<std::string>>& texts)
     {
-        std::vector<std::string> missing;
-        for (const std::string& line : lines)
-            if (!forms.contains(line) && std::find(missing.begin(), missing.end(), line) == missing.end())
-                missing.push_back(line);
+        std::vector<std::vector<std::string>> missing;
+        for (const std::vector<std::string>& lines : texts)
+            if (!lines.empty() && !forms.contains(lines) &&
+                std::find(missing.begin(), missing.end(), lines) == missing.end())
+                missing.push_back(lines);
         if (missing.empty())
             return;
-        std::vector<double> widths;
+        std::vector<std::vector<double>> widths;
         // Copied forms read their fonts from these bytes until the write.
-        const QByteArray& bytes = lineBytes.emplace_back(linePages(missing, widths));
+        const QByteArray& bytes = textBytes.emplace_back(stampTextPages(missing, widths));
         const auto source = loadDrawnByQt(bytes, "stamps.pdf");
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
         for (std::size_t i = 0; i < missing.size(); ++i)
-            forms.emplace(missing[i], LineForm{formOfPage(out, *source, pages.at(i)), widths[i]});
+            forms.emplace(missing[i], TextForm{formOfPage(out, *source, pages.at(i)), widths[i]});
     }
 
     VisiblePage enclose(QPDFPageObjectHelper& page, const std::vector<std::string>& lines)
@@ -317,11 +347,9 @@ struct PdfComposer::Stamper {
     {
         if (lines.empty())
             return {};
-        prepare(lines);
-        std::vector<double> widths;
-        for (const std::string& line : lines)
-            widths.push_back(forms.at(line).widthPerPoint);
-        const StampGeometry g = stampGeometry(visible.height, widths);
+        prepare({lines});
+        const TextForm& text = forms.at(lines);
+        const StampGeometry g = stampGeometry(visible.height, text.widthsPerPoint);
 
         QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
         resources = resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
@@ -329,21 +357,20 @@ struct PdfComposer::Stamper {
         const std::string fillState = freeName(states, "/WxStampFill");
         states.replaceKey(fillState, translucentFill());
         QPDFObjectHandle xobjects = ownCopy(resources, "/XObject");
+        const std::string textName = freeName(xobjects, "/WxStampText");
+        xobjects.replaceKey(textName, text.form);
         const std::string box = number(g.boxX) + " " + number(g.boxY) + " " + number(g.boxWidth) + " " +
                                 number(g.boxHeight) + " re";
-        std::string content = "q " + matrixText(visible.uprightMatrix()) + "\nq " + fillState + " gs 1 g " +
-                              box + " f Q\n0 0.52 0.18 RG 2 w " + box + " S\n";
-        const double scale = g.fontSize / kLineFontSize;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string name = freeName(xobjects, "/WxStampLine" + std::to_string(i));
-            xobjects.replaceKey(name, forms.at(lines[i]).form);
-            content += "q " + number(scale) + " 0 0 " + number(scale) + " " + number(g.baselines[i].x) + " " +
-                       number(g.baselines[i].y - scale * kLineBaseline) + " cm " + name + " Do Q\n";
-        }
+        const double scale = g.fontSize / kTextFontSize;
+        const StampPoint& last = g.baselines.back();
+        const std::string content = "q " + matrixText(visible.uprightMatrix()) + "\nq " + fillState +
+                                    " gs 1 g " + box + " f Q\n0 0.52 0.18 RG 2 w " + box + " S\nq " +
+                                    number(scale) + " 0 0 " + number(scale) + " " + number(last.x) + " " +
+                                    number(last.y - scale * kTextBaseline) + " cm " + textName + " Do Q\nQ\n";
         resources.replaceKey("/ExtGState", states);
         resources.replaceKey("/XObject", xobjects);
         page.getObjectHandle().replaceKey("/Resources", resources);
-        return content + "Q\n";
+        return content;
     }
 
     QPDFObjectHandle translucentFill()
@@ -357,8 +384,8 @@ struct PdfComposer::Stamper {
     }
 
     QPDF& out;
-    std::map<std::string, LineForm> forms;
-    std::list<QByteArray> lineBytes;
+    std::map<std::vector<std::string>, TextForm> forms;
+    std::list<QByteArray> textBytes;
     QPDFObjectHandle translucent;
 };
 
@@ -410,9 +437,9 @@ PageSize PdfComposer::appendDrawing(QByteArray drawing, const std::string& name,
     return first;
 }
 
-void PdfComposer::prepareStamps(const std::vector<std::string>& lines)
+void PdfComposer::prepareStamps(const std::vector<std::vector<std::string>>& texts)
 {
-    m_stamper->prepare(lines);
+    m_stamper->prepare(texts);
 }
 
 void PdfComposer::write(const PdfSink& sink)

@@ -41,9 +41,9 @@ public:
     // open or copy it; then nothing of it was appended.
     PageSize appendDrawing(QByteArray drawing, const std::string& name,
                            const std::vector<std::string>& stampLines = {});
-    // Draws stamp lines ahead, while little else is held; a line not drawn ahead is drawn when
+    // Draws stamp texts ahead, while little else is held; a text not drawn ahead is drawn when
     // its drawing is appended.
-    void prepareStamps(const std::vector<std::string>& lines);
+    void prepareStamps(const std::vector<std::vector<std::string>>& texts);
     int pageCount() const { return m_pageCount; }
     // Writes the document to `sink` as it is made, so it is never held whole in memory.
     void write(const PdfSink& sink);
