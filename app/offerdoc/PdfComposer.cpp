@@ -143,7 +143,7 @@ QPDFObjectHandle formOfPage(QPDF& out, QPDF& source, QPDFPageObjectHelper& page)
         form.replaceStreamData(contents.getRawStreamData(), contents.getDict().getKey("/Filter"),
                                contents.getDict().getKey("/DecodeParms"));
     } else {
-        Pl_Buffer joined("stamp line");
+        Pl_Buffer joined("stamp text");
         page.pipeContents(&joined);
         form.replaceStreamData(joined.getBufferSharedPointer(), QPDFObjectHandle::newNull(),
                                QPDFObjectHandle::newNull());
@@ -156,7 +156,7 @@ QPDFObjectHandle formOfPage(QPDF& out, QPDF& source, QPDFPageObjectHelper& page)
     return out.copyForeignObject(form);
 }
 
-// A name not yet in `dictionary`, starting with `base`.
+// `name`, lengthened until `dictionary` has no such key.
 std::string freeName(QPDFObjectHandle dictionary, std::string name)
 {
     while (dictionary.hasKey(name))
@@ -197,7 +197,7 @@ std::string matrixText(const std::array<double, 6>& m)
 {
     std::string text;
     for (double value : m)
-        text += QUtil::double_to_string(value, 4) + " ";
+        text += number(value) + " ";
     return text + "cm";
 }
 
