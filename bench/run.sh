@@ -32,6 +32,7 @@ rm -rf "$stats_workspace"
 if command -v npm >/dev/null; then
     (cd "$root/bench" && npm ci --no-audit --no-fund --silent)
     python3 -B "$root/bench/step_bench.py" --build "$build" --fixtures "$fixtures" --rounds "$rounds" --out "$out"
+    python3 -B "$root/bench/pdf_bench.py" --build "$build" --fixtures "$fixtures" --rounds "$rounds" --out "$out"
 fi
 xvfb-run -a -s "-screen 0 1920x1080x24" python3 -B "$root/bench/bench.py" --build "$build" --out "$out" \
     "${workspace_arguments[@]}"

@@ -7,7 +7,6 @@
 #include "WorkspaceSession.h"
 #include "stores/OfferStore.h"
 #include "stores/SettingsStore.h"
-#include "wycenix/core/AtomicReplace.h"
 #include "wycenix/domain/DocumentText.h"
 
 #include <filesystem>
@@ -48,23 +47,16 @@ int runExportOffer(std::span<char* const> arguments)
     const AppSettings& settings = opened->session->settings().settings();
     const auto client = offer.clientId ? opened->session->offers().clientById(*offer.clientId) : std::nullopt;
     const std::filesystem::path folder = std::filesystem::path(opened->session->workspace()) / offer.folder;
-    OfferDocument document;
-    try {
-        document = offerDocument(offer, settings.company, client, settings.defaultCurrency, folder);
-    } catch (const std::exception& fault) {
-        std::cerr << fault.what() << '\n';
-        return 1;
-    }
-    const std::string out = arguments[2];
-    const auto written = replaceFileAtomically(
-        out, std::string_view(document.pdf.constData(), static_cast<std::size_t>(document.pdf.size())));
+    const auto written =
+        writeOfferDocument(arguments[2], offer, settings.company, client, settings.defaultCurrency, folder);
     if (!written) {
         std::cerr << written.error() << '\n';
         return 1;
     }
+    const OfferDocument& document = written.value();
     for (const SkippedDrawing& drawing : document.skipped)
         std::cerr << "Pominięto rysunek " << drawing.file << ": " << drawing.reason << '\n';
-    std::cout << toDocumentText(reportJson(out, document)) << '\n';
+    std::cout << toDocumentText(reportJson(arguments[2], document)) << '\n';
     return document.skipped.empty() ? 0 : 3;
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <limits>
 
 namespace wycenix {
 namespace {
@@ -22,6 +23,9 @@ const QColor kBadge(0xea, 0xf1, 0xff);
 const QColor kTermsBox(0xf4, 0xf6, 0xfb);
 constexpr double kSideMargin = 52;
 constexpr double kCellPadding = 10;
+constexpr double kTableHeadHeight = 32;
+// Above and below the rows of a page that continues the sheet or is continued.
+constexpr double kPageMargin = 40;
 
 QString qs(const std::string& text)
 {
@@ -37,13 +41,37 @@ QImage logoImage(const std::string& dataUrl)
     return QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(dataUrl.substr(comma + 1))));
 }
 
-// One walk over the sheet: measures when there is no painter, and paints too when there is one.
-class Pass {
+} // namespace
+
+// A place where the sheet may continue on a new page: above a component row (the new page repeats
+// the table's header row) or above a block after the table.
+struct SheetBreak {
+    double y = 0;
+    bool amongRows = false;
+};
+
+// One walk over the sheet: measures when there is no painter, and paints too when there is one,
+// but only what meets the layout rows [top, bottom) of the page being painted. A measuring walk
+// may collect where pages can break.
+class SheetPass {
 public:
-    explicit Pass(QPainter* painter) : m_painter(painter) {}
+    SheetPass() = default;
+    explicit SheetPass(QPainter* painter, double top = -std::numeric_limits<double>::infinity(),
+                       double bottom = std::numeric_limits<double>::infinity())
+        : m_painter(painter), m_top(top), m_bottom(bottom)
+    {}
+    explicit SheetPass(std::vector<SheetBreak>& breaks) : m_breaks(&breaks) {}
 
     bool painting() const { return m_painter != nullptr; }
     QPainter* painter() const { return m_painter; }
+    // Whether something from `y`, `height` high, is painted in this walk.
+    bool shows(double y, double height) const { return m_painter && y < m_bottom && y + height > m_top; }
+
+    void allowBreak(double y, bool amongRows) const
+    {
+        if (m_breaks)
+            m_breaks->push_back({y, amongRows});
+    }
 
     // Wrapped text in a column `width` wide from the top `y`; the height it takes.
     double text(double x, double y, double width, const QString& text, const QFont& font,
@@ -55,7 +83,7 @@ public:
         const int flags = static_cast<int>(align) | Qt::TextWordWrap;
         const double height =
             std::max(metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height(), metrics.height());
-        if (m_painter) {
+        if (shows(y, height)) {
             m_painter->setFont(font);
             m_painter->setPen(colour);
             m_painter->drawText(QRectF(x, y, width, height), flags, text);
@@ -67,7 +95,7 @@ public:
     void cell(const QRectF& box, const QString& text, const QFont& font, const QColor& colour,
               Qt::Alignment align = Qt::AlignLeft) const
     {
-        if (!m_painter)
+        if (!shows(box.top(), box.height()))
             return;
         const QRectF inner = box.adjusted(kCellPadding, 0, -kCellPadding, 0);
         const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, inner.width());
@@ -78,7 +106,7 @@ public:
 
     void fill(const QRectF& box, const QColor& colour, double radius = 0) const
     {
-        if (!m_painter)
+        if (!shows(box.top(), box.height()))
             return;
         QPainterPath path;
         path.addRoundedRect(box, radius, radius);
@@ -91,8 +119,13 @@ public:
     }
 
 private:
-    QPainter* m_painter;
+    QPainter* m_painter = nullptr;
+    double m_top = 0;
+    double m_bottom = 0;
+    std::vector<SheetBreak>* m_breaks = nullptr;
 };
+
+namespace {
 
 struct Columns {
     double x[5];
@@ -113,13 +146,13 @@ Columns columnsFor(double left, double inner)
     return columns;
 }
 
-double paintHeader(const Pass& pass, const OfferSheet& sheet, const QImage& logo, double left, double inner,
-                   double top)
+double paintHeader(const SheetPass& pass, const OfferSheet& sheet, const QImage& logo, double left,
+                   double inner, double top)
 {
     const double leftWidth = inner * 0.58;
     double y = top;
     if (!logo.isNull()) {
-        if (pass.painting()) {
+        if (pass.shows(y, 76)) {
             const QSizeF size = QSizeF(logo.size()).scaled(76, 76, Qt::KeepAspectRatio);
             pass.painter()->drawImage(QRectF(QPointF(left, y), size), logo);
         }
@@ -144,7 +177,7 @@ double paintHeader(const Pass& pass, const OfferSheet& sheet, const QImage& logo
     return std::max(y, ry);
 }
 
-double paintClient(const Pass& pass, const OfferSheet& sheet, double left, double inner, double top)
+double paintClient(const SheetPass& pass, const OfferSheet& sheet, double left, double inner, double top)
 {
     double y = top + pass.text(left, top, inner, QStringLiteral("Dla"), sheetFont(11, true), kMuted) + 6;
     if (!sheet.clientCompany)
@@ -161,18 +194,25 @@ double paintClient(const Pass& pass, const OfferSheet& sheet, double left, doubl
     return std::max(cy, ky);
 }
 
-double paintTable(const Pass& pass, const OfferSheet& sheet, const Columns& columns, double top)
+void paintTableHead(const SheetPass& pass, const Columns& columns, double top)
 {
-    const double width = columns.right() - columns.x[0];
-    const QRectF head(columns.x[0], top, width, 32);
-    pass.fill(head, kHeaderRow);
+    pass.fill(QRectF(columns.x[0], top, columns.right() - columns.x[0], kTableHeadHeight), kHeaderRow);
     const char* titles[] = {"#", "Detal", "Ilość", "Cena szt.", "Wartość"};
     for (int i = 0; i < 5; ++i)
-        pass.cell(QRectF(columns.x[i], top, columns.width[i], 32), QString::fromUtf8(titles[i]).toUpper(),
-                  sheetFont(11, true), Qt::white, i >= 2 ? Qt::AlignRight : Qt::AlignLeft);
-    double y = top + 32;
+        pass.cell(QRectF(columns.x[i], top, columns.width[i], kTableHeadHeight),
+                  QString::fromUtf8(titles[i]).toUpper(), sheetFont(11, true), Qt::white,
+                  i >= 2 ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+double paintTable(const SheetPass& pass, const OfferSheet& sheet, const Columns& columns, double top)
+{
+    const double width = columns.right() - columns.x[0];
+    paintTableHead(pass, columns, top);
+    double y = top + kTableHeadHeight;
     for (std::size_t i = 0; i < sheet.rows.size(); ++i) {
         const SheetRow& row = sheet.rows[i];
+        if (i > 0)
+            pass.allowBreak(y, true);
         const double height = row.material.empty() ? 36 : 48;
         if (i % 2 == 1)
             pass.fill(QRectF(columns.x[0], y, width, height), kShadedRow);
@@ -193,6 +233,8 @@ double paintTable(const Pass& pass, const OfferSheet& sheet, const Columns& colu
         y += height;
         pass.rule(columns.x[0], y - 1, width);
     }
+    if (!sheet.rows.empty())
+        pass.allowBreak(y, false);
     y += 8;
     for (const SheetTotal& total : sheet.totals) {
         const bool gross = total.kind == SheetTotalKind::Gross;
@@ -215,11 +257,11 @@ double paintTable(const Pass& pass, const OfferSheet& sheet, const Columns& colu
     return y;
 }
 
-double paintTerms(const Pass& pass, const OfferSheet& sheet, double left, double inner, double top)
+double paintTerms(const SheetPass& pass, const OfferSheet& sheet, double left, double inner, double top)
 {
     constexpr double kPadding = 16;
     constexpr double kLabelWidth = 170;
-    const auto rows = [&](const Pass& walk) {
+    const auto rows = [&](const SheetPass& walk) {
         double y = top + kPadding;
         for (const LabelledText& term : sheet.terms) {
             const double labelHeight =
@@ -231,14 +273,14 @@ double paintTerms(const Pass& pass, const OfferSheet& sheet, double left, double
         }
         return y - 8 + kPadding;
     };
-    const double bottom = rows(Pass(nullptr));
+    const double bottom = rows(SheetPass());
     pass.fill(QRectF(left, top, inner, bottom - top), kTermsBox, 8);
     if (pass.painting())
         rows(pass);
     return bottom;
 }
 
-double paintFooter(const Pass& pass, const OfferSheet& sheet, double left, double inner, double top)
+double paintFooter(const SheetPass& pass, const OfferSheet& sheet, double left, double inner, double top)
 {
     pass.rule(left, top, inner);
     const double y = top + 24;
@@ -264,30 +306,62 @@ OfferSheetPainter::OfferSheetPainter(OfferSheet sheet)
 
 double OfferSheetPainter::height(double width) const
 {
-    return layout(nullptr, width);
+    return layout(SheetPass(), width);
 }
 
 void OfferSheetPainter::paint(QPainter& painter, double width) const
 {
+    paintPage(painter, width, {.top = 0, .bottom = height(width)});
+}
+
+std::vector<SheetPage> OfferSheetPainter::pages(double width, double maxHeight) const
+{
+    std::vector<SheetBreak> breaks;
+    const double total = layout(SheetPass(breaks), width);
+    std::vector<SheetPage> pages{{.top = 0, .bottom = total}};
+    while (pages.back().height() > maxHeight) {
+        SheetPage& page = pages.back();
+        page.trail = kPageMargin;
+        const double room = maxHeight - page.lead - page.trail;
+        // A block taller than a page (endless notes) is cut where the page ends.
+        SheetBreak cut{page.top + room, false};
+        for (const SheetBreak& at : breaks)
+            if (at.y > page.top && at.y <= page.top + room)
+                cut = at;
+        page.bottom = cut.y;
+        pages.push_back({.top = cut.y,
+                         .bottom = total,
+                         .lead = kPageMargin + (cut.amongRows ? kTableHeadHeight : 0),
+                         .repeatsTableHeader = cut.amongRows});
+    }
+    return pages;
+}
+
+void OfferSheetPainter::paintPage(QPainter& painter, double width, const SheetPage& page) const
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(QRectF(0, 0, width, layout(nullptr, width)), Qt::white);
-    layout(&painter, width);
+    painter.fillRect(QRectF(0, 0, width, page.height()), Qt::white);
+    if (page.repeatsTableHeader)
+        paintTableHead(SheetPass(&painter), columnsFor(kSideMargin, width - 2 * kSideMargin),
+                       page.lead - kTableHeadHeight);
+    painter.setClipRect(QRectF(0, page.lead, width, page.bottom - page.top));
+    painter.translate(0, page.lead - page.top);
+    layout(SheetPass(&painter, page.top, page.bottom), width);
     painter.restore();
 }
 
-double OfferSheetPainter::layout(QPainter* painter, double width) const
+double OfferSheetPainter::layout(const SheetPass& pass, double width) const
 {
-    const Pass pass(painter);
     const double left = kSideMargin;
     const double inner = width - 2 * kSideMargin;
-    if (painter) {
+    if (pass.shows(0, 6)) {
         QLinearGradient bar(0, 0, width, 0);
         bar.setColorAt(0, QColor(0x4f, 0x8c, 0xff));
         bar.setColorAt(0.5, QColor(0x7c, 0x5c, 0xff));
         bar.setColorAt(1, QColor(0xa8, 0x55, 0xf7));
-        painter->fillRect(QRectF(0, 0, width, 6), bar);
+        pass.painter()->fillRect(QRectF(0, 0, width, 6), bar);
     }
     double y = paintHeader(pass, m_sheet, m_logo, left, inner, 6 + 40) + 26;
     pass.rule(left, y, inner);
@@ -295,9 +369,13 @@ double OfferSheetPainter::layout(QPainter* painter, double width) const
     if (!m_sheet.title.empty())
         y += pass.text(left, y, inner, qs(m_sheet.title), sheetFont(20, true), kText) + 16;
     y = paintTable(pass, m_sheet, columnsFor(left, inner), y) + 26;
+    pass.allowBreak(y, false);
     y = paintTerms(pass, m_sheet, left, inner, y) + 22;
-    if (!m_sheet.notes.empty())
+    pass.allowBreak(y, false);
+    if (!m_sheet.notes.empty()) {
         y += pass.text(left, y, inner, qs(m_sheet.notes), sheetFont(12), kText) + 22;
+        pass.allowBreak(y, false);
+    }
     return paintFooter(pass, m_sheet, left, inner, y) + 44;
 }
 

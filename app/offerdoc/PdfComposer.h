@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 class QPDF;
 
 namespace wycenix {
+
+// Receives a written PDF piece by piece; throws to stop the write.
+using PdfSink = std::function<void(std::string_view)>;
 
 // The visible size of a page in points (crop box, turned by /Rotate).
 struct PageSize {
@@ -19,8 +24,8 @@ struct PageSize {
 };
 
 // Joins pages drawn here (sheets, cards) and the pages of drawings into one unencrypted PDF, in the
-// order they are appended. qpdf reads every source in place, so the composer keeps the bytes and
-// documents it was given until `write`.
+// order they are appended. Copied pages read their streams from the bytes they came in, so the
+// composer keeps those bytes (not the parsed sources) until `write`.
 class PdfComposer {
 public:
     PdfComposer();
@@ -36,7 +41,12 @@ public:
     // open or copy it; then nothing of it was appended.
     PageSize appendDrawing(QByteArray drawing, const std::string& name,
                            const std::vector<std::string>& stampLines = {});
-    int pageCount() const;
+    // Draws stamp texts ahead, while little else is held; a text not drawn ahead is drawn when
+    // its drawing is appended.
+    void prepareStamps(const std::vector<std::vector<std::string>>& texts);
+    int pageCount() const { return m_pageCount; }
+    // Writes the document to `sink` as it is made, so it is never held whole in memory.
+    void write(const PdfSink& sink);
     QByteArray write();
 
 private:
@@ -44,7 +54,7 @@ private:
     std::unique_ptr<QPDF> m_out;
     std::unique_ptr<Stamper> m_stamper;
     std::list<QByteArray> m_bytes;
-    std::vector<std::unique_ptr<QPDF>> m_sources;
+    int m_pageCount = 0;
 };
 
 } // namespace wycenix

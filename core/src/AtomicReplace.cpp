@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <random>
 #include <regex>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace wycenix {
@@ -25,13 +26,6 @@ std::string uniqueSuffix()
     return text;
 }
 
-Result<void> writeDurably(const FileDescriptor& file, std::string_view contents)
-{
-    if (auto written = file.writeAll(contents); !written)
-        return written;
-    return file.sync();
-}
-
 } // namespace
 
 std::string temporaryDocumentName(const std::string& name)
@@ -41,13 +35,27 @@ std::string temporaryDocumentName(const std::string& name)
 
 Result<void> replaceFileAtomically(const std::filesystem::path& target, std::string_view contents)
 {
+    return replaceFileAtomically(target, [contents](const ChunkWriter& write) { return write(contents); });
+}
+
+Result<void> replaceFileAtomically(const std::filesystem::path& target,
+                                   const std::function<Result<void>(const ChunkWriter&)>& produce)
+{
     const std::filesystem::path temporary =
         target.parent_path() / temporaryDocumentName(target.filename().string());
 
     auto file = FileDescriptor::open(temporary, O_WRONLY | O_CREAT | O_EXCL);
     if (!file)
         return Error{file.error()};
-    Result<void> written = writeDurably(file.value(), contents);
+    const FileDescriptor& descriptor = file.value();
+    Result<void> written;
+    try {
+        written = produce([&descriptor](std::string_view chunk) { return descriptor.writeAll(chunk); });
+    } catch (const std::exception& fault) {
+        written = Error{fault.what()};
+    }
+    if (written)
+        written = descriptor.sync();
     if (written)
         written = file.value().close();
     if (written && std::rename(temporary.c_str(), target.c_str()) != 0)

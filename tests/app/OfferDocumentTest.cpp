@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <set>
@@ -95,8 +97,31 @@ TEST(SheetPdf, TextOfTheSheetExtractsWithPolishLettersAndAmounts)
           QStringLiteral("Ważna do: —"), QStringLiteral("— brak przypisanego klienta —"),
           QStringLiteral("Rabat 7,5%"), QStringLiteral("Podpis / pieczęć"), QStringLiteral("− 232,50 zł")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\nin:\n" << text.toStdString();
-    // DejaVu draws the no-break space with the space's glyph, so poppler reads either back.
+    // poppler skips every whitespace character and puts a plain space where glyphs stand apart.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b3[ \\x{00A0}]000,00[ \\x{00A0}]zł"))));
+}
+
+// What the embedded fonts say their glyphs are: readers other than poppler copy text by these.
+TEST(SheetPdf, FontsMapTheSpaceAsASpaceAndTheNoBreakSpaceAsItself)
+{
+    const OfferDocument document = assembleOfferDocument(
+        sheetPdf(OfferSheetPainter(sampleSheet())),
+        {drawing("sizes.pdf", {"Cena jedn.: 1 430,00\u00a0zł", "5 szt.: 7 150,00\u00a0zł"})});
+    QPDF pdf;
+    pdf.processMemoryFile("document.pdf", document.pdf.constData(),
+                          static_cast<std::size_t>(document.pdf.size()));
+    std::string maps;
+    int fonts = 0;
+    for (QPDFObjectHandle object : pdf.getAllObjects())
+        if (object.isDictionary() && object.getKey("/ToUnicode").isStream()) {
+            const auto data = object.getKey("/ToUnicode").getStreamData();
+            maps += std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            ++fonts;
+        }
+    EXPECT_GE(fonts, 3) << "the sheet's regular and bold, the stamps' bold";
+    EXPECT_NE(maps.find("<0020>"), std::string::npos);
+    EXPECT_NE(maps.find("<00A0>"), std::string::npos) << "amounts keep their no-break spaces";
+    EXPECT_EQ(maps.find("<0009>"), std::string::npos) << "a space reads as a tab:\n" << maps;
 }
 
 TEST(SheetPdf, OnePageTwoHundredTenMillimetresWide)
@@ -114,6 +139,74 @@ TEST(SheetPdf, OnePageTwoHundredTenMillimetresWide)
     const double expectedMm = std::ceil(painter.height(kSheetLayoutWidth) * 210 / 900);
     EXPECT_NEAR(size.captured(2).toDouble(), expectedMm * 72 / 25.4, 0.5);
     EXPECT_GT(expectedMm, 1000) << "120 rows make one tall page";
+}
+
+TEST(SheetPdf, ASheetTallerThanReadersShowContinuesBetweenRows)
+{
+    OfferSheet sheet = sampleSheet();
+    const SheetRow model = sheet.rows.front();
+    sheet.rows.clear();
+    for (int i = 1; i <= 1100; ++i) {
+        SheetRow row = model;
+        row.position = std::to_string(i);
+        row.name = QStringLiteral("Detal-%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+        row.material = i % 3 == 0 ? "" : model.material;
+        sheet.rows.push_back(row);
+    }
+    const OfferDocument document =
+        assembleOfferDocument(sheetPdf(OfferSheetPainter(sheet)), {drawing("P0019_REV_B.pdf")});
+    EXPECT_EQ(document.offerPages, 3);
+    EXPECT_EQ(document.pages, document.offerPages + 1);
+
+    // Every word with its page, read back with its box.
+    const QString boxes =
+        toolOutput(QStringLiteral("pdftotext"),
+                   {"-bbox", "-l", QString::number(document.offerPages), "{pdf}", "-"}, document.pdf);
+    const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    const QRegularExpression wordTag(QStringLiteral("<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" "
+                                                    "xMax=\"[0-9.-]+\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
+    std::vector<QStringList> pageWords;
+    std::vector<double> headTop, firstRowTop;
+    std::map<QString, std::vector<int>> rowPages;
+    double pageHeight = 0;
+    for (const QString& line : boxes.split(QLatin1Char('\n'))) {
+        if (const auto page = pageTag.match(line); page.hasMatch()) {
+            EXPECT_NEAR(page.captured(1).toDouble(), 595.3, 0.5);
+            pageHeight = page.captured(2).toDouble();
+            EXPECT_LE(pageHeight, 14400.0);
+            if (pageWords.empty()) {
+                EXPECT_GT(pageHeight, 14000.0) << "a continued page is filled";
+            }
+            pageWords.emplace_back();
+            headTop.push_back(-1);
+            firstRowTop.push_back(pageHeight);
+        } else if (const auto word = wordTag.match(line); word.hasMatch()) {
+            const QString text = word.captured(4);
+            const double top = word.captured(2).toDouble();
+            pageWords.back() << text;
+            EXPECT_GE(top, 0.0) << text.toStdString();
+            EXPECT_LE(word.captured(3).toDouble(), pageHeight) << text.toStdString() << " runs off its page";
+            if (text == QStringLiteral("DETAL"))
+                headTop.back() = top;
+            if (text.startsWith(QStringLiteral("Detal-"))) {
+                rowPages[text].push_back(static_cast<int>(pageWords.size()));
+                firstRowTop.back() = std::min(firstRowTop.back(), top);
+            }
+        }
+    }
+    ASSERT_EQ(pageWords.size(), 3u);
+    ASSERT_EQ(rowPages.size(), 1100u);
+    for (const auto& [row, pages] : rowPages)
+        EXPECT_EQ(pages.size(), 1u) << row.toStdString() << " is printed on more than one page";
+    EXPECT_EQ(rowPages.begin()->second, std::vector<int>{1});
+    EXPECT_EQ(rowPages.rbegin()->second, std::vector<int>{3});
+    for (std::size_t page = 1; page < pageWords.size(); ++page) {
+        EXPECT_GT(headTop[page], 0) << "page " << page + 1 << " repeats the table's head";
+        EXPECT_LT(headTop[page], 60);
+        EXPECT_LT(headTop[page], firstRowTop[page]);
+    }
+    EXPECT_TRUE(pageWords.back().contains(QStringLiteral("brutto")));
+    EXPECT_TRUE(pageWords.back().contains(QStringLiteral("pieczęć")));
 }
 
 TEST(OfferDocument, DrawingsFollowTheSheetStampedAtTheShownTopLeft)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 
 namespace wycenix::test {
@@ -20,6 +21,36 @@ TEST(AtomicReplace, FailedRenameLeavesTargetAndNoTemporaryFile)
     EXPECT_EQ(replaced.error(), "Is a directory (os error 21)");
     EXPECT_EQ(namesIn(temporary.path()), std::vector<std::string>{"settings.json"});
     EXPECT_TRUE(std::filesystem::is_directory(target / "occupied"));
+}
+
+// Contents made while they are written: the pieces make the file; a producer that fails or throws
+// half-way leaves the previous file and no temporary one.
+TEST(AtomicReplace, PiecesMadeWhileWritingReplaceTheFileOnlyWhenAllWereMade)
+{
+    TemporaryFolder temporary;
+    const auto target = temporary.path() / "oferta.pdf";
+    ASSERT_TRUE(replaceFileAtomically(target, [](const ChunkWriter& write) -> Result<void> {
+                    for (const char* piece : {"%PDF-1.7\n", "1 0 obj\n", "%%EOF\n"})
+                        if (auto written = write(piece); !written)
+                            return written;
+                    return {};
+                }).ok());
+    EXPECT_EQ(readFile(target), "%PDF-1.7\n1 0 obj\n%%EOF\n");
+
+    const auto failing = replaceFileAtomically(target, [](const ChunkWriter& write) -> Result<void> {
+        EXPECT_TRUE(write("%PDF-1.7\n").ok());
+        return Error{"Nie udało się złożyć strony oferty"};
+    });
+    ASSERT_FALSE(failing.ok());
+    EXPECT_EQ(failing.error(), "Nie udało się złożyć strony oferty");
+    const auto throwing = replaceFileAtomically(target, [](const ChunkWriter& write) -> Result<void> {
+        EXPECT_TRUE(write("%PDF-1.7\n").ok());
+        throw std::runtime_error("brak pamięci");
+    });
+    ASSERT_FALSE(throwing.ok());
+    EXPECT_EQ(throwing.error(), "brak pamięci");
+    EXPECT_EQ(readFile(target), "%PDF-1.7\n1 0 obj\n%%EOF\n");
+    EXPECT_EQ(namesIn(temporary.path()), std::vector<std::string>{"oferta.pdf"});
 }
 
 // Two workstations writing the same document at once: every read finds one document whole, and

@@ -3,6 +3,7 @@
 #include "wycenix/core/Result.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,15 @@ std::string temporaryDocumentName(const std::string& name);
 // the later rename wins. A failure leaves the previous document as it was and removes the
 // temporary file. The failure is the system error text.
 Result<void> replaceFileAtomically(const std::filesystem::path& target, std::string_view contents);
+
+// Writes one piece of a file's contents; the failure is the system error text.
+using ChunkWriter = std::function<Result<void>(std::string_view)>;
+
+// The same for contents made while they are written, so they are never held whole in memory:
+// `produce` hands them piece by piece to the writer it gets. Its failure, or a failing write,
+// leaves the previous document as it was.
+Result<void> replaceFileAtomically(const std::filesystem::path& target,
+                                   const std::function<Result<void>(const ChunkWriter&)>& produce);
 
 // Whether `fileName` is the temporary file of a JSON document's write that never finished: this
 // program's "<name>.json.<pid>-<n>-<random>.tmp", or "<name>.json.tmp" of older writers.
