@@ -246,7 +246,7 @@ TEST(ProgramRun, QuittingEndsARequestInFlight)
 
     const auto closing = std::chrono::steady_clock::now();
     context.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, limits::kStallTime);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, limits::kRequestTimeout);
 }
 
 } // namespace
