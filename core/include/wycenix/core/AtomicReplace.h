@@ -20,8 +20,9 @@ std::string temporaryDocumentName(const std::string& name);
 // temporary file. The failure is the system error text.
 Result<void> replaceFileAtomically(const std::filesystem::path& target, std::string_view contents);
 
-// Whether `fileName` is the temporary file of a JSON document's write that never finished: this
-// program's "<name>.json.<pid>-<n>-<random>.tmp", or "<name>.json.tmp" of older writers.
+// Whether `fileName` is a writer's temporary file, left there when the write never finished: this
+// program's "<name>.<pid>-<n>-<random>.tmp" (documents, printed offers, copied drawings), or
+// "<name>.json.tmp" of older writers. "rysunek.pdf.tmp" is somebody else's file.
 bool isTemporaryDocumentName(std::string_view fileName);
 
 // Creates `folder` with every missing parent, then replaces the file `name` in it atomically.
