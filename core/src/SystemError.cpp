@@ -6,15 +6,6 @@
 #include <optional>
 
 namespace wycenix {
-
-std::string systemErrorText(int code)
-{
-    std::string message = std::strerror(code);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.pop_back();
-    return message + " (os error " + std::to_string(code) + ")";
-}
-
 namespace {
 
 constexpr std::string_view kCodeOpening = " (os error ";
@@ -65,6 +56,14 @@ std::optional<std::string_view> writeFailureLead(int code)
 }
 
 } // namespace
+
+std::string systemErrorText(int code)
+{
+    std::string message = std::strerror(code);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+    return message + std::string(kCodeOpening) + std::to_string(code) + ")";
+}
 
 std::string workspaceWriteFailureText(const std::string& failure)
 {

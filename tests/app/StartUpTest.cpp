@@ -110,8 +110,14 @@ TEST_F(StartUpTest, DamagedSettingsDoNotSendTheWorkstationIntoOnboarding)
 // place, the notice says why and offers a retry, which reads everything once the share is back.
 TEST_F(StartUpTest, AShareNotConnectedIsToldWithARetryAndNeverOnboarded)
 {
+    // Remembered, not given for this run (which makes the folder as a choice does).
     const QString workspace = m_root.filePath(QStringLiteral("udział/dane"));
-    const auto context = start(workspace);
+    ASSERT_TRUE(QDir().mkpath(m_root.filePath(QStringLiteral("uzytkownik"))));
+    QFile pointer(m_root.filePath(QStringLiteral("uzytkownik/workspace.txt")));
+    ASSERT_TRUE(pointer.open(QIODevice::WriteOnly));
+    pointer.write(workspace.toUtf8());
+    pointer.close();
+    const auto context = start({});
     ASSERT_TRUE(context->started());
     EXPECT_NE(context->router()->path(), QStringLiteral("/onboarding"));
     EXPECT_TRUE(context->retryOffered());
