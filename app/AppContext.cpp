@@ -205,9 +205,11 @@ DashboardModel* AppContext::createDashboardModel(QObject* screen)
     follow();
     model->follow(&m_offers, &OfferStore::offersChanged, follow);
     model->follow(&m_settings, &SettingsStore::settingsChanged, follow);
-    model->setLoading(m_offers.loading());
-    model->follow(&m_offers, &OfferStore::loadingChanged,
-                  [this, model] { model->setLoading(m_offers.loading()); });
+    const auto reading = [this, model] {
+        model->setReading(m_offers.loading(), !m_offers.loading() && m_offers.readFailed());
+    };
+    reading();
+    model->follow(&m_offers, &OfferStore::loadingChanged, reading);
     auto* dayWatch = new QTimer(model);
     model->follow(dayWatch, &QTimer::timeout, [model, follow] {
         if (model->dayHasTurned())

@@ -28,6 +28,7 @@ class OfferStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool readFailed READ readFailed NOTIFY loadingChanged)
 public:
     OfferStore(PlatformBridge& bridge, SettingsStore& settings, Sources sources = Sources::system(),
                QObject* parent = nullptr);
@@ -36,6 +37,9 @@ public:
     bool loaded() const { return m_loaded; }
     // A read started by `loadInBackground` has not been answered yet.
     bool loading() const { return m_reading.running(); }
+    // The last read of the workspace failed (a share not connected, a listing refused): the list
+    // is empty because nothing could be read, not because the workspace holds no offers.
+    bool readFailed() const { return m_readFailed; }
     bool hasWorkspace() const;
     const std::vector<Client>& clients() const;
 
@@ -113,6 +117,7 @@ private:
     // The workspace the list was read from.
     std::optional<std::string> m_listedWorkspace;
     bool m_loaded = false;
+    bool m_readFailed = false;
     BackgroundLoad<ReadOffers> m_reading{*this, [this] { emit loadingChanged(); }};
 };
 
