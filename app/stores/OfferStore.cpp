@@ -88,7 +88,6 @@ Result<void> OfferStore::take(ReadOffers read)
 {
     m_damagedDocuments = std::move(read.damagedDocuments);
     m_listedWorkspace = read.workspace;
-    m_readFailed = read.error.has_value();
     if (read.error) {
         publish({});
         return Error{*read.error};
@@ -100,7 +99,6 @@ Result<void> OfferStore::take(ReadOffers read)
 
 void OfferStore::forgetWorkspace()
 {
-    m_readFailed = false;
     m_damagedDocuments.clear();
     m_listedWorkspace.reset();
     publish({});

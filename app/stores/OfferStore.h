@@ -37,9 +37,8 @@ public:
     bool loaded() const { return m_loaded; }
     // A read started by `loadInBackground` has not been answered yet.
     bool loading() const { return m_reading.running(); }
-    // The last read of the workspace failed (a share not connected, a listing refused): the list
-    // is empty because nothing could be read, not because the workspace holds no offers.
-    bool readFailed() const { return m_readFailed; }
+    // The last read failed: no offers could be read (see BackgroundLoad::failed).
+    bool readFailed() const { return m_reading.failed(); }
     bool hasWorkspace() const;
     const std::vector<Client>& clients() const;
 
@@ -117,7 +116,6 @@ private:
     // The workspace the list was read from.
     std::optional<std::string> m_listedWorkspace;
     bool m_loaded = false;
-    bool m_readFailed = false;
     BackgroundLoad<ReadOffers> m_reading{*this, [this] { emit loadingChanged(); }};
 };
 
