@@ -64,8 +64,10 @@ void AppContext::start(QQuickWindow* window)
     m_settings.start();
     m_settings.whenReady(this, [this, window = QPointer<QQuickWindow>(window)] {
         m_shell.setWorkspacePath(m_settings.workspace());
-        // Damaged settings read as the defaults, onboarding not done; the shop's workspace is set up.
-        if (!m_settings.settings().onboardingDone && !m_settings.documentDamaged()) {
+        // Damaged or unread settings stand in as the defaults, onboarding not done; the shop's
+        // workspace is set up (a share not connected yet is not a new shop).
+        if (!m_settings.settings().onboardingDone && !m_settings.documentDamaged() &&
+            !m_settings.settingsUnread()) {
             m_router.navigate(QStringLiteral("/onboarding"));
             setStarted();
         } else if (window) {
@@ -194,9 +196,11 @@ DashboardModel* AppContext::createDashboardModel(QObject* screen)
     follow();
     model->follow(&m_offers, &OfferStore::offersChanged, follow);
     model->follow(&m_settings, &SettingsStore::settingsChanged, follow);
-    model->setLoading(m_offers.loading());
-    model->follow(&m_offers, &OfferStore::loadingChanged,
-                  [this, model] { model->setLoading(m_offers.loading()); });
+    const auto reading = [this, model] {
+        model->setReading(m_offers.loading(), !m_offers.loading() && m_offers.readFailed());
+    };
+    reading();
+    model->follow(&m_offers, &OfferStore::loadingChanged, reading);
     auto* dayWatch = new QTimer(model);
     model->follow(dayWatch, &QTimer::timeout, [model, follow] {
         if (model->dayHasTurned())
@@ -299,6 +303,20 @@ QString AppContext::notice() const
     if (m_settings.notice().isEmpty())
         return m_loadNotice;
     return m_settings.notice() + QLatin1Char('\n') + m_loadNotice;
+}
+
+bool AppContext::retryOffered() const
+{
+    return m_settings.settingsUnread() || m_settings.saveFailed() || !m_loadNotice.isEmpty();
+}
+
+void AppContext::retry()
+{
+    if (m_settings.settingsUnread() && !m_settings.reload())
+        return;
+    if (m_settings.saveFailed())
+        (void)m_settings.flush();
+    loadStores();
 }
 
 void AppContext::loadStores()

@@ -56,6 +56,7 @@ class AppContext : public QObject {
     Q_PROPERTY(OfferCreationFlow* offerCreation READ offerCreation CONSTANT)
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(bool retryOffered READ retryOffered NOTIFY noticeChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
 
 public:
@@ -83,6 +84,8 @@ public:
     OfferCreationFlow* offerCreation() { return &m_offerCreation; }
     QString themeName() const;
     QString notice() const;
+    // The notice tells of a read or write of the workspace that failed, which `retry` tries again.
+    bool retryOffered() const;
     bool started() const { return m_started; }
 
     // The start-up order: the settings first; then the onboarding while it is not done (and the
@@ -96,6 +99,9 @@ public:
     Q_INVOKABLE void toggleTheme();
     // The banner's folder choice; a cancelled picker or a failed choice changes nothing.
     Q_INVOKABLE void chooseWorkspace();
+    // The notice's "Ponów": reads the settings that could not be read (a share not connected),
+    // writes the settings whose save failed and, once the settings read, the offers and orders.
+    Q_INVOKABLE void retry();
     // Opens a web, mail or phone address in the system's program for it.
     Q_INVOKABLE bool openUrl(const QString& url);
 

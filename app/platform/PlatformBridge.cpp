@@ -4,6 +4,7 @@
 #include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/ExclusiveFolder.h"
 #include "wycenix/core/JsonText.h"
+#include "wycenix/core/WorkspaceCheck.h"
 #include "wycenix/domain/DocumentText.h"
 
 #include <QJsonArray>
@@ -118,6 +119,11 @@ Result<std::string> PlatformBridge::keepDamagedCollection(const std::string& wor
                                                           const std::string& stamp) const
 {
     return keepDamagedCopy(workspace, name + ".json", stamp);
+}
+
+void PlatformBridge::removeAbandonedTemporaries(const std::string& workspace) const
+{
+    (void)wycenix::removeAbandonedTemporaries(workspace, std::chrono::system_clock::now());
 }
 
 Result<void> PlatformBridge::forEachOffer(const std::string& workspace,

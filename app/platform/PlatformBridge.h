@@ -62,6 +62,10 @@ public:
     Result<std::string> keepDamagedCollection(const std::string& workspace, const std::string& name,
                                               const std::string& stamp) const;
 
+    // Removes the temporary files that writes which died left in the workspace (see
+    // removeAbandonedTemporaries in WorkspaceCheck.h); part of every load of the workspace.
+    void removeAbandonedTemporaries(const std::string& workspace) const;
+
     // Offer folders and their drawings.
     // Every offer folder in turn (see OfferFolders.h), each handed over as soon as it is read.
     Result<void> forEachOffer(const std::string& workspace,

@@ -56,9 +56,16 @@ ScreenPage {
         text: "Wczytywanie ofert…"
     }
 
+    EmptyState {
+        Layout.fillWidth: true
+        visible: screen.vm.unread
+        mark: "⚠"
+        text: "Nie udało się wczytać ofert — przyczyna i „Ponów” są u góry okna."
+    }
+
     Card {
         Layout.fillWidth: true
-        visible: !screen.vm.hasOffers && !screen.vm.loading
+        visible: !screen.vm.hasOffers && !screen.vm.loading && !screen.vm.unread
 
         TextLabel {
             Layout.fillWidth: true

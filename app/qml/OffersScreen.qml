@@ -83,9 +83,16 @@ ScreenPage {
 
     EmptyState {
         Layout.fillWidth: true
-        visible: !screen.vm.loading && screen.vm.rows.count === 0
+        visible: !screen.vm.loading && !screen.vm.unread && screen.vm.rows.count === 0
         mark: "📋"
         text: "Brak ofert. Utwórz ofertę, a potem dodaj rysunki PDF."
+    }
+
+    EmptyState {
+        Layout.fillWidth: true
+        visible: screen.vm.unread
+        mark: "⚠"
+        text: "Nie udało się wczytać ofert — przyczyna i „Ponów” są u góry okna."
     }
 
     // As high as its rows, at most down to the window's bottom; then the rows scroll.

@@ -40,7 +40,14 @@ ScreenPage {
 
     EmptyState {
         Layout.fillWidth: true
-        visible: !screen.vm.loading && screen.vm.rows.count === 0
+        visible: screen.vm.unread
+        mark: "⚠"
+        text: "Nie udało się wczytać zleceń — przyczyna i „Ponów” są u góry okna."
+    }
+
+    EmptyState {
+        Layout.fillWidth: true
+        visible: !screen.vm.loading && !screen.vm.unread && screen.vm.rows.count === 0
         mark: "🏭"
         text: "Brak zleceń produkcyjnych. Przekaż zaakceptowaną ofertę na produkcję, aby utworzyć pierwsze."
     }

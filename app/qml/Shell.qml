@@ -74,15 +74,26 @@ Item {
                 Rectangle {
                     width: parent.width
                     visible: shell.app.notice !== ""
-                    implicitHeight: noticeText.implicitHeight + 20
+                    implicitHeight: Math.max(noticeText.implicitHeight, retryButton.visible ? retryButton.height : 0) + 20
                     color: Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.12)
                     TextLabel {
                         id: noticeText
                         anchors.verticalCenter: parent.verticalCenter
                         x: 24
-                        width: parent.width - 48
+                        width: parent.width - 48 - (retryButton.visible ? retryButton.width + 16 : 0)
                         text: shell.app.notice
                         wrapMode: Text.Wrap
+                    }
+                    AppButton {
+                        id: retryButton
+                        objectName: "noticeRetry"
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.right: parent.right
+                        anchors.rightMargin: 24
+                        visible: shell.app.retryOffered
+                        compact: true
+                        text: "Ponów"
+                        onClicked: shell.app.retry()
                     }
                 }
             }

@@ -91,11 +91,12 @@ bool DashboardModel::dayHasTurned() const
     return polishLongDate(m_nowMs()) != m_today;
 }
 
-void DashboardModel::setLoading(bool loading)
+void DashboardModel::setReading(bool loading, bool unread)
 {
-    if (loading == m_loading)
+    if (loading == m_loading && unread == m_unread)
         return;
     m_loading = loading;
+    m_unread = unread;
     emit changed();
 }
 

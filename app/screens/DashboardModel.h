@@ -32,6 +32,8 @@ class DashboardModel : public wycenix::ScreenModel {
     Q_PROPERTY(bool hasOffers READ hasOffers NOTIFY changed)
     // The offers are still being read: the screen says so instead of "Brak ofert".
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // The offers could not be read: the screen says so instead of "Brak ofert".
+    Q_PROPERTY(bool unread READ unread NOTIFY changed)
     // Three maps: label, tip, value (formatted), sub ("N oferta"/"N ofert"), won.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
     Q_PROPERTY(QString attentionTitle READ attentionTitle NOTIFY changed)
@@ -53,7 +55,9 @@ public:
     bool dayHasTurned() const;
     bool hasOffers() const { return m_hasOffers; }
     bool loading() const { return m_loading; }
-    void setLoading(bool loading);
+    bool unread() const { return m_unread; }
+    // Where the offer store's read stands: running, or ended without a list (`unread`).
+    void setReading(bool loading, bool unread);
     QVariantList tiles() const { return m_tiles; }
     QString attentionTitle() const { return m_attentionTitle; }
     RecordListModel* attention() { return &m_attention; }
@@ -68,6 +72,7 @@ private:
     QString m_today;
     bool m_hasOffers = false;
     bool m_loading = false;
+    bool m_unread = false;
     QVariantList m_tiles;
     QString m_attentionTitle;
     RecordListModel m_attention;

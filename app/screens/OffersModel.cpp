@@ -91,6 +91,11 @@ bool OffersModel::loading() const
     return m_offers.loading();
 }
 
+bool OffersModel::unread() const
+{
+    return !m_offers.loading() && m_offers.readFailed();
+}
+
 void OffersModel::setFilter(const QString& filter)
 {
     if (filter == m_filter)

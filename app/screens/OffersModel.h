@@ -39,6 +39,9 @@ class OffersModel : public wycenix::ScreenModel {
     Q_PROPERTY(RecordListModel* rows READ rows CONSTANT)
     // The offers are still being read: the list shows that instead of "Brak ofert".
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // The offers could not be read: the list says so instead of "Brak ofert" (the frame's notice
+    // tells why and offers a retry).
+    Q_PROPERTY(bool unread READ unread NOTIFY loadingChanged)
     // "12 ofert · pipeline 1 234,00 zł"
     Q_PROPERTY(QString countLine READ countLine NOTIFY listChanged)
     // Names the damaged offer documents with their paths; "" when there are none.
@@ -57,6 +60,7 @@ public:
     QVariantList filters() const;
     RecordListModel* rows() { return &m_rows; }
     bool loading() const;
+    bool unread() const;
     QString countLine() const { return m_countLine; }
     QString damagedNotice() const;
     QVariantList clientChoices() const;

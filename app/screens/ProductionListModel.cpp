@@ -56,6 +56,11 @@ bool ProductionListModel::loading() const
     return m_production.loading();
 }
 
+bool ProductionListModel::unread() const
+{
+    return !m_production.loading() && m_production.readFailed();
+}
+
 QString ProductionListModel::countLine() const
 {
     return QString::number(m_production.orders().size()) + QStringLiteral(" zleceń produkcyjnych");

@@ -25,6 +25,9 @@ class ProductionListModel : public wycenix::ScreenModel {
     Q_PROPERTY(RecordListModel* rows READ rows CONSTANT)
     // The orders are still being read: the list shows that instead of the empty state.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // The orders could not be read: the list says so instead of "Brak zleceń" (the frame's notice
+    // tells why and offers a retry).
+    Q_PROPERTY(bool unread READ unread NOTIFY loadingChanged)
     // "12 zleceń produkcyjnych"
     Q_PROPERTY(QString countLine READ countLine NOTIFY listChanged)
 
@@ -34,6 +37,7 @@ public:
 
     RecordListModel* rows() { return &m_rows; }
     bool loading() const;
+    bool unread() const;
     QString countLine() const;
 
     Q_INVOKABLE void open(const QString& orderId);

@@ -33,6 +33,9 @@ public:
     BackgroundLoad& operator=(const BackgroundLoad&) = delete;
 
     bool running() const { return m_pending.has_value(); }
+    // The last read applied failed (a share not connected, a listing refused): the list is empty
+    // because nothing could be read, not because the workspace holds nothing.
+    bool failed() const { return m_failed; }
 
     // Runs `read` on a worker; `apply` gets its result on the owner's thread unless the read was
     // dropped, replaced or settled first.
@@ -71,12 +74,15 @@ public:
         reading.drop();
         const std::optional<std::string> workspace = store.chosenWorkspace();
         // A list left from another workspace must never be shown or written into this one.
+        reading.m_failed = false;
         if (!workspace) {
             store.forget();
             store.markLoaded();
             return {};
         }
-        return store.take(store.read(*workspace));
+        const Result<void> taken = store.take(store.read(*workspace));
+        reading.m_failed = !taken;
+        return taken;
     }
 
     // The same read on a worker. A list of another workspace is cleared at once; a read answered
@@ -86,6 +92,7 @@ public:
         const std::optional<std::string> workspace = store.chosenWorkspace();
         if (workspace != store.listedWorkspace) {
             drop();
+            m_failed = false;
             store.forget();
         }
         if (!workspace) {
@@ -95,10 +102,11 @@ public:
             return;
         }
         start([read = store.read, path = *workspace] { return read(path); },
-              [store, path = *workspace, done = std::move(done)](Loaded loaded) {
+              [this, store, path = *workspace, done = std::move(done)](Loaded loaded) {
                   if (store.chosenWorkspace() != path)
                       return;
                   const Result<void> taken = store.take(std::move(loaded));
+                  m_failed = !taken;
                   if (done)
                       done(taken);
               });
@@ -141,6 +149,7 @@ private:
     std::function<void()> m_runningChanged;
     std::uint64_t m_generation = 0;
     std::optional<Pending> m_pending;
+    bool m_failed = false;
     QThreadPool m_workers;
 };
 

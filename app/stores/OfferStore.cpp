@@ -65,6 +65,7 @@ OfferStore::ReadOffers OfferStore::read(const PlatformBridge& bridge, const std:
                                         const OfferContext& ctx)
 {
     ReadOffers read{ws, {}, {}, {}};
+    bridge.removeAbandonedTemporaries(ws);
     // Each document's text goes as soon as it is parsed: the list holds the records only.
     const Result<void> visited = bridge.forEachOffer(ws, [&](OfferFolderEntry entry) {
         read.offers.push_back(parseOfferDocument(entry.folder, std::move(entry.document), entry.pdfs, ctx));

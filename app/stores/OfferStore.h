@@ -28,6 +28,7 @@ class OfferStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool readFailed READ readFailed NOTIFY loadingChanged)
 public:
     OfferStore(PlatformBridge& bridge, SettingsStore& settings, Sources sources = Sources::system(),
                QObject* parent = nullptr);
@@ -36,6 +37,8 @@ public:
     bool loaded() const { return m_loaded; }
     // A read started by `loadInBackground` has not been answered yet.
     bool loading() const { return m_reading.running(); }
+    // The last read failed: no offers could be read (see BackgroundLoad::failed).
+    bool readFailed() const { return m_reading.failed(); }
     bool hasWorkspace() const;
     const std::vector<Client>& clients() const;
 

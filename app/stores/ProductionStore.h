@@ -24,6 +24,7 @@ class ProductionStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool readFailed READ readFailed NOTIFY loadingChanged)
 public:
     ProductionStore(PlatformBridge& bridge, SettingsStore& settings, Sources sources = Sources::system(),
                     QObject* parent = nullptr);
@@ -32,6 +33,8 @@ public:
     bool loaded() const { return m_loaded; }
     // A read started by `loadInBackground` has not been answered yet.
     bool loading() const { return m_reading.running(); }
+    // The last read failed: no orders could be read (see BackgroundLoad::failed).
+    bool readFailed() const { return m_reading.failed(); }
 
     // Reads every order folder, newest first; a missing or damaged `zlecenie.json` is skipped.
     // A read still running in the background is dropped.

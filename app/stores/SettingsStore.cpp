@@ -57,11 +57,7 @@ void SettingsStore::start()
                 m_damagedWorkspace = workspace;
             setNotice(loaded.value().notice);
         } else {
-            m_unwritableWorkspace = workspace;
-            setNotice(
-                QStringLiteral("Nie udało się odczytać ustawień obszaru roboczego: %1. Do ponownego "
-                               "wczytania zmiany ustawień nie będą zapisywane, aby nie zastąpić zapisanych.")
-                    .arg(fromUtf8(loaded.error())));
+            readFailed(*workspace, loaded.error());
         }
     }
     record.workspacePath = workspace;
@@ -69,6 +65,45 @@ void SettingsStore::start()
     applyTheme(fromUtf8(m_settings.theme));
     m_ready = true;
     emit readyChanged();
+}
+
+void SettingsStore::readFailed(const std::string& workspace, const std::string& error)
+{
+    m_unwritableWorkspace = workspace;
+    setNotice(QStringLiteral("Nie udało się odczytać ustawień obszaru roboczego: %1. Do ponownego "
+                             "wczytania zmiany ustawień nie będą zapisywane, aby nie zastąpić zapisanych.")
+                  .arg(fromUtf8(error)));
+}
+
+bool SettingsStore::reload()
+{
+    if (!m_unwritableWorkspace)
+        return true;
+    const std::string workspace = *m_unwritableWorkspace;
+    auto loaded = load(workspace);
+    if (!loaded) {
+        readFailed(workspace, loaded.error());
+        return false;
+    }
+    // What was changed meanwhile was never written and gives way to the settings as stored.
+    m_saveTimer.stop();
+    m_pendingSave.reset();
+    setSaveFailure({});
+    m_unwritableWorkspace.reset();
+    m_damagedWorkspace = loaded.value().damaged ? std::optional<std::string>(workspace) : std::nullopt;
+    AppSettings record = std::move(loaded.value().settings);
+    record.workspacePath = workspace;
+    publish(std::move(record));
+    setNotice(loaded.value().notice);
+    applyTheme(fromUtf8(m_settings.theme));
+    return true;
+}
+
+QString SettingsStore::notice() const
+{
+    if (m_saveFailure.isEmpty() || m_notice.isEmpty())
+        return m_notice + m_saveFailure;
+    return m_notice + QLatin1Char('\n') + m_saveFailure;
 }
 
 void SettingsStore::whenReady(QObject* context, std::function<void()> callback)
@@ -211,8 +246,14 @@ Result<void> SettingsStore::persist(const AppSettings& record)
             ? Result<void>(
                   Error{"ustawienia tego obszaru roboczego nie zostały odczytane, więc nie są zapisywane"})
             : m_bridge.writeJson(*record.workspacePath, kCollection, settingsDocument(record));
-    if (!written)
+    if (!written) {
         qWarning().noquote() << "[Settings] persist failed:" << fromUtf8(written.error());
+        setSaveFailure(QStringLiteral("Nie udało się zapisać ustawień: %1. Zmiany są zachowane w programie "
+                                      "i zostaną zapisane przy ponowieniu lub następnej zmianie.")
+                           .arg(fromUtf8(written.error())));
+    } else {
+        setSaveFailure({});
+    }
     return written;
 }
 
@@ -238,6 +279,14 @@ void SettingsStore::setNotice(const QString& notice)
     if (notice == m_notice)
         return;
     m_notice = notice;
+    emit noticeChanged();
+}
+
+void SettingsStore::setSaveFailure(const QString& failure)
+{
+    if (failure == m_saveFailure)
+        return;
+    m_saveFailure = failure;
     emit noticeChanged();
 }
 

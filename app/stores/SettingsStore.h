@@ -48,8 +48,18 @@ public:
     const AppSettings& settings() const { return m_settings; }
     QString workspace() const;
     QString theme() const { return m_theme; }
-    // A Polish message about a settings document that could not be used; "" when there is none.
-    QString notice() const { return m_notice; }
+    // A Polish message about a settings document that could not be used or written; "" when
+    // there is none.
+    QString notice() const;
+    // The workspace's settings could not be read (a share not connected, a file that cannot be
+    // read): the record is the defaults and nothing is written there until `reload` reads them.
+    bool settingsUnread() const { return m_unwritableWorkspace.has_value(); }
+    // Reads the current workspace's settings again after they could not be read; publishes them
+    // when they now read. False while they still cannot be read (the notice says why).
+    bool reload();
+    // The last write of the settings failed: the record waits in memory for the next write
+    // (a change, `flush`), and the notice tells why.
+    bool saveFailed() const { return !m_saveFailure.isEmpty(); }
     // The workspace's `settings.json` is damaged and still in place: the record is the defaults,
     // held in memory until the user agrees to replace the document (its copy kept first).
     bool documentDamaged() const { return m_damagedWorkspace.has_value(); }
@@ -103,6 +113,9 @@ private:
     // written.
     Result<bool> mayReplaceDamagedDocument(const std::string& workspace);
     void setNotice(const QString& notice);
+    void setSaveFailure(const QString& failure);
+    // The notice of settings that could not be read from `workspace`.
+    void readFailed(const std::string& workspace, const std::string& error);
     void scheduleSave();
     void saveSnapshot();
 
@@ -110,6 +123,7 @@ private:
     AppSettings m_settings = defaultSettings();
     QString m_theme;
     QString m_notice;
+    QString m_saveFailure;
     bool m_started = false;
     bool m_ready = false;
     // A workspace whose settings could not be read: writing there would replace them unseen.

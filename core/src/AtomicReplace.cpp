@@ -70,8 +70,8 @@ Result<void> replaceFileAtomically(const std::filesystem::path& target,
 
 bool isTemporaryDocumentName(std::string_view fileName)
 {
-    // The unique part as uniqueSuffix writes it.
-    static const std::regex temporary(R"(.+\.json(\.[0-9]+-[0-9]+-[0-9a-f]{16})?\.tmp)");
+    // Any file's with the unique part as uniqueSuffix writes it; JSON documents' alone without it.
+    static const std::regex temporary(R"(.+\.[0-9]+-[0-9]+-[0-9a-f]{16}\.tmp|.+\.json\.tmp)");
     return std::regex_match(fileName.begin(), fileName.end(), temporary);
 }
 

@@ -4,9 +4,8 @@
 
 namespace wycenix {
 
-CommandTable::CommandTable(CoreContext context, std::size_t workerThreads)
-    : m_context(std::move(context)), m_requestControl{m_context.requestTimeouts, &m_stopping},
-      m_pool(workerThreads)
+CommandTable::CommandTable(CoreContext context)
+    : m_context(std::move(context)), m_requestControl{m_context.requestTimeouts, &m_stopping}
 {}
 
 CommandTable::~CommandTable()

@@ -79,14 +79,12 @@ Result<std::string> readWithin(const FileDescriptor& file, const std::string& na
     return bytes;
 }
 
-Result<ConfinedFolder> ConfinedFolder::openWorkspace(const std::filesystem::path& workspace, Missing missing)
+Result<ConfinedFolder> ConfinedFolder::openWorkspace(const std::filesystem::path& workspace)
 {
-    if (missing == Missing::Create) {
-        if (auto created = createFolders(workspace); !created)
-            return Error{created.error()};
-    }
     // The workspace itself may be reached through a link.
     auto opened = FileDescriptor::open(workspace, O_RDONLY | O_DIRECTORY);
+    if (!opened && opened.error() == systemErrorText(ENOENT))
+        return Error{std::string(kWorkspaceUnavailableLead) + " " + opened.error()};
     if (!opened)
         return Error{opened.error()};
     return ConfinedFolder(std::move(opened).value(), workspace);
@@ -104,7 +102,7 @@ Result<ConfinedFolder> ConfinedFolder::open(const std::filesystem::path& workspa
 Result<ConfinedFolder> ConfinedFolder::open(const std::filesystem::path& workspace,
                                             const std::vector<std::string>& pieces, Missing missing)
 {
-    auto folder = openWorkspace(workspace, missing);
+    auto folder = openWorkspace(workspace);
     for (const std::string& piece : pieces) {
         if (!folder)
             break;

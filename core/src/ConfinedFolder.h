@@ -31,17 +31,20 @@ class ConfinedFolder {
 public:
     enum class Missing { Fail, Create };
 
-    // The workspace folder itself; with Missing::Create it is created with every missing parent.
-    static Result<ConfinedFolder> openWorkspace(const std::filesystem::path& workspace, Missing missing);
-    // The folder `relative` below the workspace (pieces as confinedPieces takes them). A name that
-    // leaves the workspace is refused before anything is touched.
+    // The workspace folder itself, never created here (only init_workspace creates it): a share
+    // dropped mid-session leaves its mount point, and a workspace made anew there would fork the
+    // data. A missing one fails with kWorkspaceUnavailableLead before the system error text.
+    static Result<ConfinedFolder> openWorkspace(const std::filesystem::path& workspace);
+    // The folder `relative` below the workspace (pieces as confinedPieces takes them); with
+    // Missing::Create the missing folders below the workspace are created. A name that leaves the
+    // workspace is refused before anything is touched.
     static Result<ConfinedFolder> open(const std::filesystem::path& workspace, std::string_view relative,
                                        Missing missing);
     // The folder reached through `pieces` (checked by confinedPieces; none: the workspace).
     static Result<ConfinedFolder> open(const std::filesystem::path& workspace,
                                        const std::vector<std::string>& pieces, Missing missing);
-    // Like open without creating anything; nothing when the workspace or a folder on the way is
-    // missing.
+    // Like open without creating anything; nothing when a folder on the way is missing (a missing
+    // workspace fails as openWorkspace does).
     static Result<std::optional<ConfinedFolder>> openIfPresent(const std::filesystem::path& workspace,
                                                                const std::vector<std::string>& pieces);
 

@@ -195,7 +195,7 @@ Result<std::string> keepDamagedCopy(const std::filesystem::path& folder, const s
     auto document = confinedName(name);
     if (!document)
         return Error{document.error()};
-    auto opened = ConfinedFolder::openWorkspace(folder, ConfinedFolder::Missing::Fail);
+    auto opened = ConfinedFolder::openWorkspace(folder);
     if (!opened)
         return Error{opened.error()};
     auto stored = readStoredDocument(opened.value(), name);

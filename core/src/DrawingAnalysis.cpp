@@ -230,7 +230,6 @@ Result<std::string> analyzeDrawingWithAi(const CoreContext& context, const Drawi
 
     RequestControl analysisControl = control;
     analysisControl.timeouts.whole = timeout.value();
-    analysisControl.timeouts.stall = timeout.value();
     const auto reply = httpPost(installation.aiServiceUrl + std::string(kChatCompletionsPath), headers,
                                 requestBody(model, request).dump(), analysisControl, limits::kAiReplyBytes);
     const std::string timedOut = waitedTooLongText(timeout.value());

@@ -169,17 +169,21 @@ Result<std::vector<std::string>> listDrawings(const std::string& workspace, cons
 Result<std::string> importDrawing(const std::string& workspace, const std::string& folder,
                                   const std::string& sourcePath, std::int64_t nowMs)
 {
+    // Only the workspace's failures get its lead: the picked file is the user's own.
     auto target = ConfinedFolder::open(workspace, folder, Missing::Create);
     if (!target)
-        return Error{target.error()};
+        return Error{workspaceWriteFailureText(target.error())};
     const auto name = fileNameOf(sourcePath);
     if (!name || !confinedName(*name))
         return Error{std::string(kInvalidFilePath)};
     auto source = openPickedFile(sourcePath, *name);
     if (!source)
         return Error{source.error()};
-    return storeNewFile(target.value(), *name, nowMs,
-                        [&](const FileDescriptor& file) { return copyContent(source.value(), file); });
+    auto stored = storeNewFile(target.value(), *name, nowMs,
+                               [&](const FileDescriptor& file) { return copyContent(source.value(), file); });
+    if (!stored)
+        return Error{workspaceWriteFailureText(stored.error())};
+    return stored;
 }
 
 Result<std::string> writeDrawing(const std::string& workspace, const std::string& folder,

@@ -123,13 +123,13 @@ std::string failureText(CURL* handle, CURLcode code, const char* detail, const T
         break;
     }
     if (code == CURLE_OPERATION_TIMEDOUT) {
-        // curl's own time limits are the connection's and the stall's: nothing sent yet means the
-        // connection (with its TLS handshake) was never made.
+        // curl's own time limits are the connection's and a download's stall: nothing sent yet
+        // means the connection (with its TLS handshake) was never made.
         curl_off_t sentAfter = 0;
         curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME_T, &sentAfter);
         return sentAfter == 0 ? "przekroczono czas nawiązywania połączenia (" +
                                     std::to_string(control.timeouts.connect.count()) + " s)"
-                              : waitedTooLongText(control.timeouts.stall);
+                              : waitedTooLongText(control.timeouts.downloadStall);
     }
     return describe(code, detail);
 }
@@ -144,6 +144,9 @@ struct Exchange {
     std::size_t maxReplyBytes = 0;
     std::chrono::seconds whole{0};
     long maxRedirects = 0;
+    // A download ends when it runs below limits::kDownloadStallBytesPerSecond for its stall time;
+    // any other request has only its whole time, however slowly its reply comes.
+    bool endsWhenStalled = false;
     const BodySink* deliver = nullptr;
     // A POST request's body; none for a GET request.
     const std::string* postBody = nullptr;
@@ -219,8 +222,11 @@ Result<HttpReply> perform(const std::string& url, const std::vector<HttpHeader>&
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(control.timeouts.connect.count()));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits::kStallBytesPerSecond);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(control.timeouts.stall.count()));
+    if (exchange.endsWhenStalled) {
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits::kDownloadStallBytesPerSecond);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                         static_cast<long>(control.timeouts.downloadStall.count()));
+    }
 
     const CURLcode outcome = curl_easy_perform(handle);
     if (outcome != CURLE_OK && !transfer.complete)
@@ -242,7 +248,7 @@ Result<HttpReply> exchangeInMemory(const std::string& url, const std::vector<Htt
         return true;
     };
     auto reply =
-        perform(url, headers, control, {maxReplyBytes, control.timeouts.whole, 0, &collect, postBody});
+        perform(url, headers, control, {maxReplyBytes, control.timeouts.whole, 0, false, &collect, postBody});
     if (reply)
         reply.value().body = std::move(body);
     return reply;
@@ -270,8 +276,9 @@ Result<HttpReply> httpPost(const std::string& url, const std::vector<HttpHeader>
 Result<HttpReply> httpDownload(const std::string& url, const RequestControl& control, std::size_t maxBytes,
                                const BodySink& deliver)
 {
-    return perform(url, {}, control,
-                   {maxBytes, control.timeouts.download, limits::kDownloadRedirects, &deliver, nullptr});
+    return perform(
+        url, {}, control,
+        {maxBytes, control.timeouts.download, limits::kDownloadRedirects, true, &deliver, nullptr});
 }
 
 } // namespace wycenix

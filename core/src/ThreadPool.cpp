@@ -2,13 +2,6 @@
 
 namespace wycenix {
 
-ThreadPool::ThreadPool(std::size_t threadCount)
-{
-    m_workers.reserve(threadCount);
-    for (std::size_t i = 0; i < threadCount; ++i)
-        m_workers.emplace_back([this] { work(); });
-}
-
 ThreadPool::~ThreadPool()
 {
     {
@@ -25,23 +18,27 @@ void ThreadPool::post(std::function<void()> task)
     {
         std::lock_guard lock(m_mutex);
         m_tasks.push_back(std::move(task));
+        // Each idle worker takes one queued task; a task beyond them gets a worker of its own.
+        if (m_tasks.size() > m_idle)
+            m_workers.emplace_back([this] { work(); });
     }
     m_wake.notify_one();
 }
 
 void ThreadPool::work()
 {
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        std::function<void()> task;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-            if (m_tasks.empty())
-                return;
-            task = std::move(m_tasks.front());
-            m_tasks.pop_front();
-        }
+        ++m_idle;
+        m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
+        --m_idle;
+        if (m_tasks.empty())
+            return;
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
         task();
+        lock.lock();
     }
 }
 

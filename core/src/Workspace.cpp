@@ -101,7 +101,7 @@ Result<void> writeCollection(const std::string& workspace, const std::string& na
     auto file = collectionFile(name);
     if (!file)
         return Error{file.error()};
-    auto folder = ConfinedFolder::openWorkspace(workspace, ConfinedFolder::Missing::Create);
+    auto folder = ConfinedFolder::openWorkspace(workspace);
     if (!folder)
         return Error{folder.error()};
     return saveWorkspaceDocument(folder.value(), file.value(), contents);

@@ -8,7 +8,9 @@
 #include "wycenix/core/Utf8.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace wycenix {
 namespace {
@@ -108,6 +110,24 @@ std::vector<std::pair<std::string, ConfinedFolder>> foldersAmong(const ConfinedF
     return folders;
 }
 
+// Removes from `folder` the temporary files among `entries` last changed before `cutoff`.
+void removeTemporariesBefore(const ConfinedFolder& folder, const std::vector<FolderEntry>& entries,
+                             const std::string& prefix, std::chrono::system_clock::time_point cutoff,
+                             std::vector<std::string>& removed)
+{
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind != EntryKind::File || !isTemporaryDocumentName(entry.name))
+            continue;
+        struct stat status {};
+        if (::fstatat(folder.descriptor(), entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        const auto changed = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+        if (changed < cutoff && folder.removeEntry(entry.name))
+            removed.push_back(prefix + toValidUtf8(entry.name));
+    }
+}
+
 std::string numberOf(const Json& document)
 {
     const auto number = document.is_object() ? document.find("number") : document.end();
@@ -137,7 +157,7 @@ void to_json(Json& out, const WorkspaceFindings& findings)
 
 Result<WorkspaceFindings> checkWorkspace(const std::filesystem::path& workspace)
 {
-    auto root = ConfinedFolder::openWorkspace(workspace, ConfinedFolder::Missing::Fail);
+    auto root = ConfinedFolder::openWorkspace(workspace);
     if (!root)
         return Error{root.error()};
     if (auto listed = root.value().list(); !listed)
@@ -169,6 +189,33 @@ Result<WorkspaceFindings> checkWorkspace(const std::filesystem::path& workspace)
         }
     }
     return scan.finish();
+}
+
+std::vector<std::string> removeAbandonedTemporaries(const std::filesystem::path& workspace,
+                                                    std::chrono::system_clock::time_point now)
+{
+    std::vector<std::string> removed;
+    const auto cutoff = now - kAbandonedTemporaryAge;
+    auto root = ConfinedFolder::openWorkspace(workspace);
+    if (!root)
+        return removed;
+    const auto tidy = [&](const ConfinedFolder& folder, const std::string& prefix) {
+        auto entries = folder.list();
+        if (!entries)
+            return std::vector<FolderEntry>();
+        removeTemporariesBefore(folder, entries.value(), prefix, cutoff, removed);
+        return std::move(entries).value();
+    };
+    const std::vector<FolderEntry> topEntries = tidy(root.value(), "");
+    for (const auto& [folder, offer] : foldersAmong(root.value(), topEntries, kProductionRoot))
+        (void)tidy(offer, folder + "/");
+    if (auto production = root.value().folder(kProductionRoot, ConfinedFolder::Missing::Fail)) {
+        const std::string prefix = std::string(kProductionRoot) + "/";
+        const std::vector<FolderEntry> orders = tidy(production.value(), prefix);
+        for (const auto& [order, orderFolder] : foldersAmong(production.value(), orders))
+            (void)tidy(orderFolder, prefix + order + "/");
+    }
+    return removed;
 }
 
 } // namespace wycenix

@@ -1,3 +1,4 @@
+#include "WorkspaceWrites.h"
 #include "wycenix/core/CoreCommands.h"
 #include "wycenix/core/Workspace.h"
 
@@ -7,7 +8,7 @@ void registerWorkspaceCommands(CommandTable& table)
 {
     using namespace args;
     const CoreContext& context = table.context();
-    table.add("init_workspace", initWorkspace, Text{"path"});
+    table.add("init_workspace", toldAsWorkspaceWrite(initWorkspace), Text{"path"});
     table.add("get_workspace_path", [&context] { return getWorkspacePath(context.userDataDir); });
     table.add(
         "set_workspace_path",
@@ -16,7 +17,8 @@ void registerWorkspaceCommands(CommandTable& table)
         },
         OptionalText{"path"});
     table.add("read_collection", readCollection, Text{"workspace"}, Text{"name"});
-    table.add("write_collection", writeCollection, Text{"workspace"}, Text{"name"}, Text{"contents"});
+    table.add("write_collection", toldAsWorkspaceWrite(writeCollection), Text{"workspace"}, Text{"name"},
+              Text{"contents"});
 }
 
 } // namespace wycenix

@@ -94,6 +94,27 @@ TEST_F(OffersModelTest, SearchFindsStatusLabelsAndOffersOfDeletedClientsThroughT
     EXPECT_TRUE(model->rows()->rows().isEmpty());
 }
 
+// A workspace that cannot be read (its share not connected) is never shown as one without offers;
+// once it reads again the list is back.
+TEST_F(OffersModelTest, AWorkspaceThatCannotBeReadIsNotShownAsEmpty)
+{
+    put("OF-2025-0010", kOfferDraft, "k1", 100);
+    const QString folder = QString::fromStdString(workspace());
+    const auto readAgain = [&] {
+        store->loadInBackground();
+        waitFor([&] { return !store->loading(); });
+    };
+    ASSERT_TRUE(QDir().rename(folder, folder + "-odlaczony"));
+    readAgain();
+    EXPECT_TRUE(model->unread());
+    EXPECT_EQ(model->rows()->rowCount(), 0);
+
+    ASSERT_TRUE(QDir().rename(folder + "-odlaczony", folder));
+    readAgain();
+    EXPECT_FALSE(model->unread());
+    EXPECT_EQ(shownNumbers(), QStringList{"OF-2025-0010"});
+}
+
 TEST_F(OffersModelTest, ALargeListAnswersAChangedOfferWithOneRowAndANewFilterWithOneReset)
 {
     // 2,000 small documents, one of them the bearing the search looks for.

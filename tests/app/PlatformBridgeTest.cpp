@@ -9,10 +9,11 @@ using PlatformBridgeTest = BridgeFixture;
 TEST_F(PlatformBridgeTest, ReadJsonGivesFallbackForMissingOrEmptyAndFailsOnDamage)
 {
     const Json fallback = {{"domyślne", true}};
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
     auto missing = bridge->readJson(workspace(), "settings", fallback);
     ASSERT_TRUE(missing) << missing.error();
     EXPECT_EQ(missing.value(), fallback);
-    EXPECT_FALSE(QDir(QString::fromStdString(workspace())).exists()); // reading creates nothing
+    EXPECT_TRUE(QDir(QString::fromStdString(workspace())).isEmpty()); // reading creates nothing
 
     writeFile(workspaceFile("settings.json"), "");
     auto empty = bridge->readJson(workspace(), "settings", fallback);
@@ -28,6 +29,7 @@ TEST_F(PlatformBridgeTest, ReadJsonGivesFallbackForMissingOrEmptyAndFailsOnDamag
 TEST_F(PlatformBridgeTest, WriteJsonWritesTwoSpaceDocumentThatReadsBack)
 {
     const Json value = {{"theme", "light"}, {"defaultMarginPct", 25.0}, {"users", Json::array()}};
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
     ASSERT_TRUE(bridge->writeJson(workspace(), "settings", value));
     EXPECT_EQ(readFile(workspaceFile("settings.json")),
               "{\n  \"theme\": \"light\",\n  \"defaultMarginPct\": 25,\n  \"users\": []\n}");
@@ -62,6 +64,7 @@ TEST_F(PlatformBridgeTest, InvokeFailsForUnknownCommandsAndMissingArguments)
 
 TEST_F(PlatformBridgeTest, DrawingsThroughTypedWrappers)
 {
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
     ASSERT_TRUE(bridge->createOfferFolder(workspace(), "OF-2025-0001"));
     const QString source = path("Wałek.PDF");
     writeFile(source, QByteArray("%PDF-1.4\0binarne", 16));

@@ -197,6 +197,24 @@ TEST_F(ProductionScreensTest, DetailShowsTheLinesWhatTheyAreMadeFromAndAnEmptyOr
                                     "external 🚚 Na zewnątrz", "done ✅ Gotowe"}));
 }
 
+// Orders that could not be read are never shown as a shop without orders; the next read that
+// works shows them.
+TEST_F(ProductionScreensTest, ListOfAWorkspaceThatCannotBeReadIsNotShownAsEmpty)
+{
+    write(order("Z1", "ZP-2025-0001", {line("L1")}));
+    ProductionListModel model(*production, *settings, router);
+    const QString folder = QString::fromStdString(workspace());
+    ASSERT_TRUE(QDir().rename(folder, folder + "-odlaczony"));
+    EXPECT_FALSE(production->load());
+    EXPECT_TRUE(model.unread());
+    EXPECT_EQ(model.rows()->rowCount(), 0);
+
+    ASSERT_TRUE(QDir().rename(folder + "-odlaczony", folder));
+    ASSERT_TRUE(production->load());
+    EXPECT_FALSE(model.unread());
+    EXPECT_EQ(model.rows()->rowCount(), 1);
+}
+
 TEST_F(ProductionScreensTest, OrderAppearsOnceTheStoreHasReadIt)
 {
     write(order("Z1", "ZP-2025-0001", {line("L1")}));

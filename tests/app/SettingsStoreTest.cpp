@@ -4,6 +4,7 @@
 #include "wycenix/domain/DefaultCatalogs.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -224,6 +225,47 @@ TEST_F(SettingsStoreTest, ChoosingAWorkspaceWithDamagedSettingsWritesNothingUnti
     EXPECT_TRUE(services.shown.isEmpty());
     EXPECT_EQ(QDir(chosen).entryList(QDir::Files), QStringList{"settings.json"});
     EXPECT_EQ(readFile(chosen + "/settings.json"), "{\"clients\": [,]}");
+}
+
+// A share not yet connected at start: the settings are not read, so nothing is written there and
+// nothing is made in its place; once the share is back, `reload` reads them.
+TEST_F(SettingsStoreTest, AWorkspaceNotThereIsToldNeverWrittenAndReadAgainOnceItIs)
+{
+    const auto store = startedOn(workspace());
+    ASSERT_TRUE(store->ready());
+    EXPECT_TRUE(store->settingsUnread());
+    EXPECT_TRUE(store->notice().contains("Folder roboczy jest niedostępny — sprawdź połączenie z dyskiem "
+                                         "sieciowym."))
+        << store->notice().toStdString();
+    store->patch({{"theme", "light"}});
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(store->reload());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(workspace())));
+
+    writeFile(workspaceFile("settings.json"), "{\"onboardingDone\": true}");
+    EXPECT_TRUE(store->reload());
+    EXPECT_FALSE(store->settingsUnread());
+    EXPECT_TRUE(store->settings().onboardingDone);
+    EXPECT_EQ(store->settings().workspacePath, workspace());
+}
+
+// A write that fails says so in the notice until a write succeeds; the record stays in memory.
+TEST_F(SettingsStoreTest, AFailedSaveIsToldUntilAWriteSucceeds)
+{
+    ASSERT_TRUE(bridge->initWorkspace(workspace()));
+    const auto store = startedOn(workspace());
+    ASSERT_TRUE(QDir().mkpath(workspaceFile("settings.json")));
+    store->patch({{"theme", "light"}});
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->notice().startsWith("Nie udało się zapisać ustawień: "))
+        << store->notice().toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(workspaceFile("settings.json")));
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->saveFailed());
+    EXPECT_TRUE(store->notice().isEmpty());
+    EXPECT_EQ(storedSettings()["theme"], "light");
 }
 
 TEST_F(SettingsStoreTest, SettingsThatAreNoFileAreNeverWrittenOver)

@@ -106,6 +106,39 @@ TEST_F(StartUpTest, DamagedSettingsDoNotSendTheWorkstationIntoOnboarding)
     EXPECT_EQ(QDir(workspace).entryList(QDir::Files), QStringList{QStringLiteral("settings.json")});
 }
 
+// A share not connected at start is not a new shop: no onboarding, no empty workspace made in its
+// place, the notice says why and offers a retry, which reads everything once the share is back.
+TEST_F(StartUpTest, AShareNotConnectedIsToldWithARetryAndNeverOnboarded)
+{
+    // Remembered, not given for this run (which makes the folder as a choice does).
+    const QString workspace = m_root.filePath(QStringLiteral("udział/dane"));
+    ASSERT_TRUE(QDir().mkpath(m_root.filePath(QStringLiteral("uzytkownik"))));
+    QFile pointer(m_root.filePath(QStringLiteral("uzytkownik/workspace.txt")));
+    ASSERT_TRUE(pointer.open(QIODevice::WriteOnly));
+    pointer.write(workspace.toUtf8());
+    pointer.close();
+    const auto context = start({});
+    ASSERT_TRUE(context->started());
+    EXPECT_NE(context->router()->path(), QStringLiteral("/onboarding"));
+    EXPECT_TRUE(context->retryOffered());
+    EXPECT_TRUE(context->notice().contains(
+        QStringLiteral("Folder roboczy jest niedostępny — sprawdź połączenie z dyskiem sieciowym.")))
+        << context->notice().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("udział"))));
+
+    workspaceWithOffer(QStringLiteral("udział/dane"), QStringLiteral("Wałek"));
+    QFile settings(workspace + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"onboardingDone": true})");
+    settings.close();
+    context->retry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context->offers().offers().size() == 1; }));
+    waitForStores(*context);
+    EXPECT_EQ(context->offers().offers().front().title, "Wałek");
+    EXPECT_TRUE(context->notice().isEmpty()) << context->notice().toStdString();
+    EXPECT_FALSE(context->retryOffered());
+}
+
 TEST_F(StartUpTest, ChoosingAnotherWorkspaceShowsOnlyItsOffersAndACancelKeepsThem)
 {
     const QString first = workspaceWithOffer(QStringLiteral("pierwszy"), QStringLiteral("Tuleja"));
@@ -246,7 +279,7 @@ TEST(ProgramRun, QuittingEndsARequestInFlight)
 
     const auto closing = std::chrono::steady_clock::now();
     context.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, limits::kStallTime);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, limits::kRequestTimeout);
 }
 
 } // namespace

@@ -2,16 +2,22 @@
 #include "CliProcess.h"
 #include "wycenix/core/Json.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 namespace wycenix::test {
 namespace {
 
-// wycenix-cli run as a user or a script runs it, with its per-user data in a temporary folder.
+// wycenix-cli run as a user or a script runs it, with its per-user data in a temporary folder and
+// a workspace made as init_workspace makes it.
 class InvokeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("WYCENIX_USER_DATA_DIR", (temporary.path() / "user").c_str(), 1); }
+    void SetUp() override
+    {
+        ::setenv("WYCENIX_USER_DATA_DIR", (temporary.path() / "user").c_str(), 1);
+        std::filesystem::create_directory(workspace);
+    }
     void TearDown() override { ::unsetenv("WYCENIX_USER_DATA_DIR"); }
 
     TemporaryFolder temporary;

@@ -1,6 +1,7 @@
 #include "../core/TemporaryFolder.h"
 #include "CliProcess.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -146,4 +147,33 @@ TEST_F(StatsVerb, BadArgumentsAndAMissingWorkspaceFailInPolish)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(fs::exists(m_root / "nowhere"));
+}
+
+// Every load of the workspace clears what writers that died left behind an hour ago or earlier;
+// a younger temporary file may be a write still running elsewhere, and other files are not ours.
+TEST_F(StatsVerb, LoadingTheWorkspaceRemovesAbandonedTemporariesOnly)
+{
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    struct Placed {
+        const char* name;
+        fs::file_time_type::duration age;
+        bool kept;
+    };
+    const Placed placed[] = {
+        {"settings.json.tmp", hours(2), false},
+        {"OF-2025-0001/oferta.json.1234-7-0123456789abcdef.tmp", hours(2), false},
+        {"OF-2025-0001/Oferta-OF-2025-0001.pdf.99-1-00000000000000ff.tmp", hours(2), false},
+        {"_production/ZP-2025-0001/zlecenie.json.5-2-abcdefabcdefabcd.tmp", hours(2), false},
+        {"OF-2025-0001/oferta.json.1234-8-0123456789abcdef.tmp", minutes(1), true},
+        {"OF-2025-0001/rysunek.pdf.tmp", hours(2), true},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const Placed& file : placed) {
+        writeFile(m_workspace / file.name, "{");
+        fs::last_write_time(m_workspace / file.name, now - file.age);
+    }
+    (void)stats({});
+    for (const Placed& file : placed)
+        EXPECT_EQ(fs::exists(m_workspace / file.name), file.kept) << file.name;
 }

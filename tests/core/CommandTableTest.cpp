@@ -71,7 +71,7 @@ TEST_F(CommandTableTest, MissingOrMistypedArgumentFailsBeforeAnythingIsTouched)
         "podano number");
     EXPECT_EQ(fails("list_offers", Json::array({ws})),
               "Niepoprawne argumenty polecenia `list_offers`: oczekiwano obiektu JSON");
-    EXPECT_FALSE(std::filesystem::exists(workspace));
+    EXPECT_TRUE(namesIn(workspace).empty());
 }
 
 TEST_F(CommandTableTest, TextOrNullAcceptsNullAndAbsence)

@@ -4,10 +4,11 @@ namespace wycenix::test {
 
 CommandsFixture::CommandsFixture()
 {
+    std::filesystem::create_directory(workspace);
     CoreContext context;
     context.userDataDir = userData;
     context.nowMs = [] { return kFixedNowMs; };
-    table = std::make_unique<CommandTable>(std::move(context), 2);
+    table = std::make_unique<CommandTable>(std::move(context));
     registerCoreCommands(*table);
 }
 

@@ -10,7 +10,8 @@ namespace wycenix::test {
 
 inline constexpr std::int64_t kFixedNowMs = 1718012345678;
 
-// The core's command table on a temporary folder: `workspace` inside it (not yet created),
+// The core's command table on a temporary folder: `workspace` inside it (created empty, as
+// init_workspace leaves it),
 // the per-user data directory `userData`, and a clock fixed at kFixedNowMs.
 class CommandsFixture : public ::testing::Test {
 protected:

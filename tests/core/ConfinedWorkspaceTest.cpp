@@ -221,6 +221,7 @@ TEST_F(ConfinedWorkspaceTest, NoFileCommandReadsWritesOrDeletesThroughALinkOrSpe
 TEST_F(ConfinedWorkspaceTest, TheWorkspaceItselfMayBeALink)
 {
     writeFile(temporary.path() / "udział" / "OF-1" / "oferta.json", "{}");
+    fs::remove(workspace);
     fs::create_symlink(temporary.path() / "udział", workspace);
     const Json offers = ok("list_offers", {{"workspace", workspace.string()}});
     ASSERT_EQ(offers.size(), 1u);

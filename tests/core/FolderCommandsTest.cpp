@@ -23,12 +23,49 @@ protected:
     }
 };
 
-TEST_F(FolderCommandsTest, MissingWorkspaceListsNothing)
+// A workspace that is not there (a share dropped, its mount point left empty) is never made anew by
+// a write, which would fork the shop's data, nor listed as empty: every command that needs it
+// fails saying so, and nothing is created.
+TEST_F(FolderCommandsTest, AVanishedWorkspaceIsToldAndNeverRecreated)
 {
-    EXPECT_EQ(ok("list_offers", inWorkspace(Json::object())), Json::array());
-    EXPECT_EQ(ok("list_production_orders", inWorkspace(Json::object())), Json::array());
-    EXPECT_EQ(ok("list_drawings", inWorkspace({{"folder", "OF-2025-0001"}})), Json::array());
-    EXPECT_FALSE(std::filesystem::exists(workspace));
+    const std::filesystem::path vanished = temporary.path() / "share" / "ws";
+    const std::string ws = vanished.string();
+    writeFile(temporary.path() / "wałek.pdf", "%PDF");
+    const std::string unavailable =
+        "Folder roboczy jest niedostępny — sprawdź połączenie z dyskiem sieciowym. No such file or "
+        "directory (os error 2)";
+    const std::pair<std::string, Json> commands[] = {
+        {"list_offers", {{"workspace", ws}}},
+        {"list_production_orders", {{"workspace", ws}}},
+        {"read_collection", {{"workspace", ws}, {"name", "settings"}}},
+        {"read_drawing", {{"workspace", ws}, {"folder", "OF-2025-0001"}, {"name", "a.pdf"}}},
+        {"write_collection", {{"workspace", ws}, {"name", "settings"}, {"contents", "{}"}}},
+        {"create_offer_folder", {{"workspace", ws}, {"folder", "OF-2025-0001"}}},
+        {"save_offer", {{"workspace", ws}, {"folder", "OF-2025-0001"}, {"contents", "{}"}}},
+        {"save_production_order", {{"workspace", ws}, {"folder", "ZP-2025-0001"}, {"contents", "{}"}}},
+        {"import_drawing",
+         {{"workspace", ws},
+          {"folder", "OF-2025-0001"},
+          {"sourcePath", (temporary.path() / "wałek.pdf").string()}}},
+        {"write_drawing",
+         {{"workspace", ws}, {"folder", "OF-2025-0001"}, {"name", "a.pdf"}, {"base64Data", "eA=="}}},
+        {"save_pdf_file",
+         {{"workspace", ws},
+          {"folder", "OF-2025-0001"},
+          {"filename", "Oferta-OF-2025-0001.pdf"},
+          {"base64Data", "eA=="}}},
+        {"copy_offer_drawings",
+         {{"workspace", ws}, {"srcFolder", "OF-2025-0001"}, {"dstFolder", "OF-2025-0002"}}},
+        {"copy_drawings_to_production",
+         {{"workspace", ws},
+          {"offerFolder", "OF-2025-0001"},
+          {"productionFolder", "ZP-2025-0001"},
+          {"names", {"a.pdf"}}}},
+    };
+    for (const auto& [command, arguments] : commands)
+        EXPECT_EQ(fails(command, arguments), unavailable) << command;
+    EXPECT_EQ(ok("list_drawings", {{"workspace", ws}, {"folder", "OF-2025-0001"}}), Json::array());
+    EXPECT_FALSE(std::filesystem::exists(vanished.parent_path()));
 }
 
 TEST_F(FolderCommandsTest, ListsOfferFoldersWithDocumentAndDrawings)

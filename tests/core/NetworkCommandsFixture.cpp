@@ -9,7 +9,7 @@ void NetworkCommandsFixture::useInstallation(InstallationSettings installation, 
     context.userDataDir = std::move(userDataDir);
     context.installation = std::move(installation);
     context.requestTimeouts = timeouts;
-    table = std::make_unique<CommandTable>(std::move(context), 4);
+    table = std::make_unique<CommandTable>(std::move(context));
     registerCoreCommands(*table);
 }
 

@@ -42,7 +42,7 @@ TEST_F(WorkspaceCommandsTest, PointerIsWrittenAsGivenAndRemovedByNull)
 
 TEST_F(WorkspaceCommandsTest, PointerCommandsFailWithoutAUserDataDirectory)
 {
-    CommandTable homeless(CoreContext{}, 1);
+    CommandTable homeless(CoreContext{});
     registerWorkspaceCommands(homeless);
     EXPECT_EQ(homeless.invoke("get_workspace_path", Json::object()).error(),
               "Nie można ustalić folderu danych użytkownika");
@@ -68,7 +68,7 @@ TEST_F(WorkspaceCommandsTest, CollectionsAreStoredAndReturnedAsGiven)
 {
     const Json read = {{"workspace", workspace.string()}, {"name", "settings"}};
     EXPECT_EQ(ok("read_collection", read), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(workspace)); // reading creates nothing
+    EXPECT_TRUE(namesIn(workspace).empty()); // reading creates nothing
 
     const std::string contents = "{\n  \"companyName\": \"Trasbit – obróbka\"\n}";
     ok("write_collection", {{"workspace", workspace.string()}, {"name", "settings"}, {"contents", contents}});

@@ -30,8 +30,9 @@ using ChunkWriter = std::function<Result<void>(std::string_view)>;
 Result<void> replaceFileAtomically(const std::filesystem::path& target,
                                    const std::function<Result<void>(const ChunkWriter&)>& produce);
 
-// Whether `fileName` is the temporary file of a JSON document's write that never finished: this
-// program's "<name>.json.<pid>-<n>-<random>.tmp", or "<name>.json.tmp" of older writers.
+// Whether `fileName` is a writer's temporary file, left there when the write never finished: this
+// program's "<name>.<pid>-<n>-<random>.tmp" (documents, printed offers, copied drawings), or
+// "<name>.json.tmp" of older writers. "rysunek.pdf.tmp" is somebody else's file.
 bool isTemporaryDocumentName(std::string_view fileName);
 
 // Creates `folder` with every missing parent, then replaces the file `name` in it atomically.

@@ -49,7 +49,7 @@ inline Result<Json> toJsonResult(Result<void> result)
 // the command runs, so a missing or mistyped argument fails with nothing touched.
 class CommandTable {
 public:
-    explicit CommandTable(CoreContext context, std::size_t workerThreads = 4);
+    explicit CommandTable(CoreContext context);
     CommandTable(const CommandTable&) = delete;
     CommandTable& operator=(const CommandTable&) = delete;
     // Ends the network requests in flight (within a second) and those still queued, then waits for

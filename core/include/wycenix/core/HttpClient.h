@@ -31,10 +31,10 @@ struct HttpReply {
 struct RequestTimeouts {
     std::chrono::seconds connect = limits::kConnectTimeout;
     std::chrono::seconds whole = limits::kRequestTimeout;
-    // Less than limits::kStallBytesPerSecond arriving for this long ends the request too.
-    std::chrono::seconds stall = limits::kStallTime;
-    // The whole of a download (httpDownload); its stall limit is the one above.
+    // The whole of a download (httpDownload), and how long it may run below
+    // limits::kDownloadStallBytesPerSecond.
     std::chrono::seconds download = limits::kDownloadTimeout;
+    std::chrono::seconds downloadStall = limits::kDownloadStallTime;
 };
 
 // What every request of one command table shares.
@@ -51,7 +51,7 @@ struct RequestControl {
 // as a task on the core's worker threads). Fails with the client's description when no reply
 // arrives (name resolution, connection, TLS or transfer failure), or with one of the texts of
 // the limits: "przekroczono czas nawiązywania połączenia (10 s)", "przekroczono czas oczekiwania
-// na odpowiedź (20 s)" (the stall's own seconds when the reply stalled) and "odpowiedź serwera
+// na odpowiedź (20 s)" (silent or slow, the request has its whole time) and "odpowiedź serwera
 // jest za duża (ponad N KB)" once headers and body pass `maxReplyBytes`. Only http and https are
 // spoken; redirects are not followed, so headers that carry a key never reach another host.
 // Header values are never part of a failure text.
@@ -72,9 +72,10 @@ using BodySink = std::function<bool(std::string_view)>;
 
 // A GET request of `url` whose body is handed to `deliver` piece by piece instead of being held
 // in memory, for files too large for that. Follows up to limits::kDownloadRedirects redirects,
-// over http and https only; the whole request may take `timeouts.download`, the stall and
-// connection limits are those of httpGet, and so are the failure texts (a body that passes
-// `maxBytes` fails as too large). `reply.body` stays empty; `reply.status` is the final one.
+// over http and https only; the whole request may take `timeouts.download`, less than 1 KB a
+// second for `timeouts.downloadStall` ends it ("przekroczono czas oczekiwania na odpowiedź (30 s)");
+// the connection limit and the other failure texts are httpGet's (a body that passes `maxBytes`
+// fails as too large). `reply.body` stays empty; `reply.status` is the final one.
 Result<HttpReply> httpDownload(const std::string& url, const RequestControl& control, std::size_t maxBytes,
                                const BodySink& deliver);
 

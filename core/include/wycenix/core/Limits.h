@@ -26,9 +26,6 @@ inline constexpr std::chrono::seconds kConnectTimeout{10};
 // The configuration service, the announcements and the exchange rates answer in well under a
 // second; 20 s covers a slow line, and a user waits no longer than that for any of them.
 inline constexpr std::chrono::seconds kRequestTimeout{20};
-// A reply arriving at less than 1 byte per second over 10 s has stalled.
-inline constexpr std::chrono::seconds kStallTime{10};
-inline constexpr long kStallBytesPerSecond = 1;
 // Announcements are a few short texts: 1 MB is a thousand times their usual size.
 inline constexpr std::size_t kAnnouncementsReplyBytes = 1u << 20;
 // An NBP rate reply is about 150 bytes.
@@ -44,8 +41,11 @@ inline constexpr std::chrono::seconds kAiTimeout{180};
 inline constexpr std::size_t kAiReplyBytes = 16u << 20;
 
 // A download (an update package of some ten MB) may take an hour on a poor line, as long as it
-// does not stall; a manifest is a few hundred bytes, a package stays far below 1 GB.
+// does not stall: less than 1 KB a second for 30 s; a manifest is a few hundred bytes, a package
+// stays far below 1 GB.
 inline constexpr std::chrono::seconds kDownloadTimeout{3600};
+inline constexpr std::chrono::seconds kDownloadStallTime{30};
+inline constexpr long kDownloadStallBytesPerSecond = 1024;
 inline constexpr long kDownloadRedirects = 5;
 inline constexpr std::size_t kUpdateManifestReplyBytes = 64u << 10;
 inline constexpr std::size_t kUpdatePackageBytes = 1u << 30;

@@ -3,6 +3,7 @@
 #include "wycenix/core/Json.h"
 #include "wycenix/core/Result.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,5 +47,17 @@ void to_json(Json& out, const WorkspaceFindings& findings);
 // or damaged claims its folder's name as its number, as the offer list shows it. Fails with the
 // system error text when the workspace folder itself cannot be listed.
 Result<WorkspaceFindings> checkWorkspace(const std::filesystem::path& workspace);
+
+// A write in progress finishes within seconds; a temporary file this much older was left by a
+// writer that died (a process killed, a share dropped).
+inline constexpr auto kAbandonedTemporaryAge = std::chrono::hours(1);
+
+// Removes the temporary files of writes (isTemporaryDocumentName) last changed more than
+// kAbandonedTemporaryAge before `now` from the workspace, its offer folders, `_production` and
+// the order folders, without following links. Younger ones may belong to a write still running on
+// another workstation and stay, as does every other file. Best effort: what cannot be listed or
+// removed stays. Answers the paths removed, relative to the workspace.
+std::vector<std::string> removeAbandonedTemporaries(const std::filesystem::path& workspace,
+                                                    std::chrono::system_clock::time_point now);
 
 } // namespace wycenix
