@@ -133,9 +133,15 @@ struct Columns {
     double right() const { return x[4] + width[4]; }
 };
 
-Columns columnsFor(double left, double inner)
+// The position column widens for the numbers of a long offer ("100" and on).
+Columns columnsFor(const OfferSheet& sheet, double left, double inner)
 {
-    const double fixed[] = {40, 0, 70, 130, 140};
+    const QFontMetricsF positions(sheetFont(12));
+    double positionWidth = 40;
+    for (const SheetRow& row : sheet.rows)
+        positionWidth =
+            std::max(positionWidth, positions.horizontalAdvance(qs(row.position)) + 2 * kCellPadding);
+    const double fixed[] = {positionWidth, 0, 70, 130, 140};
     Columns columns{};
     double x = left;
     for (int i = 0; i < 5; ++i) {
@@ -344,7 +350,7 @@ void OfferSheetPainter::paintPage(QPainter& painter, double width, const SheetPa
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(QRectF(0, 0, width, page.height()), Qt::white);
     if (page.repeatsTableHeader)
-        paintTableHead(SheetPass(&painter), columnsFor(kSideMargin, width - 2 * kSideMargin),
+        paintTableHead(SheetPass(&painter), columnsFor(m_sheet, kSideMargin, width - 2 * kSideMargin),
                        page.lead - kTableHeadHeight);
     painter.setClipRect(QRectF(0, page.lead, width, page.bottom - page.top));
     painter.translate(0, page.lead - page.top);
@@ -368,7 +374,7 @@ double OfferSheetPainter::layout(const SheetPass& pass, double width) const
     y = paintClient(pass, m_sheet, left, inner, y + 22) + 28;
     if (!m_sheet.title.empty())
         y += pass.text(left, y, inner, qs(m_sheet.title), sheetFont(20, true), kText) + 16;
-    y = paintTable(pass, m_sheet, columnsFor(left, inner), y) + 26;
+    y = paintTable(pass, m_sheet, columnsFor(m_sheet, left, inner), y) + 26;
     pass.allowBreak(y, false);
     y = paintTerms(pass, m_sheet, left, inner, y) + 22;
     pass.allowBreak(y, false);

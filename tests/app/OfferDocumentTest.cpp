@@ -207,6 +207,8 @@ TEST(SheetPdf, ASheetTallerThanReadersShowContinuesBetweenRows)
     }
     EXPECT_TRUE(pageWords.back().contains(QStringLiteral("brutto")));
     EXPECT_TRUE(pageWords.back().contains(QStringLiteral("pieczęć")));
+    // Four-digit positions are printed whole.
+    EXPECT_TRUE(pageWords.back().contains(QStringLiteral("1100")));
 }
 
 TEST(OfferDocument, DrawingsFollowTheSheetStampedAtTheShownTopLeft)
