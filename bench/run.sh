@@ -22,12 +22,20 @@ mkdir -p "$out"
 rm -f "$out"/*-results.json "$out"/bench.json
 
 "$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor wycenix_bench_editor wycenix_bench_step \
-    wycenix_bench_stats
+    wycenix_bench_stats wycenix_bench_pdf_viewer
 "$build/bench/wycenix_bench_editor"
 stats_workspace=$(mktemp -d)
 python3 -B "$root/bench/generate_workspace.py" --offers 2000 "$stats_workspace" >/dev/null
 "$build/bench/wycenix_bench_stats" "$stats_workspace"
 rm -rf "$stats_workspace"
+# A 14-page drawing at the largest zoom: the pages of every complete PDF fixture that opens without a
+# password, joined into one file.
+pdf_drawing=$(mktemp -d)
+qpdf --no-warn --warning-exit-0 --empty --pages "$fixtures"/{P0011_REV_E,P0019_REV_B,Test-plusminus,issue14497,sizes,issue14847,pr6531_2}.pdf \
+    -- "$pdf_drawing/rysunek-14-stron.pdf"
+QT_QPA_PLATFORM=offscreen "$build/bench/wycenix_bench_pdf_viewer" "$pdf_drawing/rysunek-14-stron.pdf" \
+    "$out/pdfview-results.json"
+rm -rf "$pdf_drawing"
 # Against the web stack (bench/package.json), when Node is installed.
 if command -v npm >/dev/null; then
     (cd "$root/bench" && npm ci --no-audit --no-fund --silent)

@@ -22,13 +22,16 @@ double round2(double value)
 }
 
 // The renderer leaves the paper transparent; drawings are shown on white paper in either theme.
-QImage onWhitePaper(const QImage& page)
+// White goes under the ink in place: a second picture of a page at a high zoom is tens of MB.
+QImage onWhitePaper(QImage page)
 {
-    QImage paper(page.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter painter(&paper);
-    painter.drawImage(0, 0, page);
-    return paper;
+    {
+        QPainter painter(&page);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+        painter.fillRect(page.rect(), Qt::white);
+    }
+    page.convertTo(QImage::Format_RGB32);
+    return page;
 }
 
 QString failureText(const QString& reason)
@@ -266,8 +269,9 @@ void PdfDrawingViewer::renderPage(int page, QSize pixelSize, QObject* context,
         // Annotations too: reviewers' markups and stamps are part of what a drawing says.
         QPdfDocumentRenderOptions options;
         options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-        const QImage rendered = document->render(page, pixelSize, options);
-        QImage picture = rendered.isNull() ? rendered : onWhitePaper(rendered);
+        QImage picture = document->render(page, pixelSize, options);
+        if (!picture.isNull())
+            picture = onWhitePaper(std::move(picture));
         QMetaObject::invokeMethod(
             this,
             [this, generation, receiver, picture = std::move(picture), done = std::move(done)] {

@@ -28,6 +28,7 @@ void PdfPageItem::setViewer(PdfDrawingViewer* viewer)
         return;
     m_viewer = viewer;
     m_picture = {};
+    m_pictureSize = {};
     m_requested = {};
     update();
     emit viewerChanged();
@@ -40,16 +41,29 @@ void PdfPageItem::setPage(int page)
         return;
     m_page = page;
     m_picture = {};
+    m_pictureSize = {};
     m_requested = {};
     update();
     emit pageChanged();
     scheduleRender();
 }
 
+bool PdfPageItem::drawn() const
+{
+    return !m_pictureSize.isEmpty() && m_pictureSize == m_requested && !m_settle.isActive();
+}
+
 QSGNode* PdfPageItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
+    // The picture lives in its texture only. A node made anew (the item moved to another window,
+    // the scene graph rebuilt) has lost it: white paper until the page is drawn again.
+    if (node == nullptr && m_picture.isNull() && !m_pictureSize.isEmpty()) {
+        m_pictureSize = {};
+        m_requested = {};
+        QMetaObject::invokeMethod(this, &PdfPageItem::render, Qt::QueuedConnection);
+    }
     // White paper until the first picture arrives, then the picture.
-    if (m_picture.isNull()) {
+    if (m_pictureSize.isEmpty()) {
         auto* paper = dynamic_cast<QSGRectangleNode*>(node);
         if (paper == nullptr) {
             delete node;
@@ -68,7 +82,8 @@ QSGNode* PdfPageItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
         m_pictureChanged = true;
     }
     if (m_pictureChanged) {
-        picture->setTexture(window()->createTextureFromImage(m_picture));
+        // At a high zoom a page is tens of MB; once the texture has the picture, no copy stays.
+        picture->setTexture(window()->createTextureFromImage(std::exchange(m_picture, {})));
         m_pictureChanged = false;
     }
     picture->setRect(boundingRect());
@@ -94,7 +109,7 @@ void PdfPageItem::itemChange(ItemChange change, const ItemChangeData& value)
 void PdfPageItem::scheduleRender()
 {
     // The first picture comes at once; later sizes wait until the size rests.
-    if (m_picture.isNull() && m_requested.isEmpty())
+    if (m_pictureSize.isEmpty() && m_requested.isEmpty())
         render();
     else
         m_settle.start();
@@ -114,6 +129,7 @@ void PdfPageItem::render()
         if (pixels != m_requested)
             return;
         m_picture = std::move(picture);
+        m_pictureSize = pixels;
         m_pictureChanged = true;
         update();
     });

@@ -27,6 +27,8 @@ public:
     void setViewer(PdfDrawingViewer* viewer);
     int page() const { return m_page; }
     void setPage(int page);
+    // The page shows its picture drawn at the item's present size (no newer one on its way).
+    bool drawn() const;
 
 signals:
     void viewerChanged();
@@ -45,6 +47,7 @@ private:
     int m_page = -1;
     QImage m_picture;
     bool m_pictureChanged = false;
+    QSize m_pictureSize;
     QSize m_requested;
     QTimer m_settle;
 };

@@ -106,6 +106,24 @@ TEST_F(DrawingPane, APdfAloneShowsThePdfViewerWithoutASwitch)
     EXPECT_FALSE(pdf->property("expanded").toBool());
 }
 
+// The page items the list has made; a list view's delegates are not QObject children of it.
+QList<PdfPageItem*> pageItemsIn(QQuickItem& item)
+{
+    QList<PdfPageItem*> pages;
+    for (QQuickItem* child : item.childItems()) {
+        if (auto* page = qobject_cast<PdfPageItem*>(child))
+            pages.append(page);
+        pages += pageItemsIn(*child);
+    }
+    return pages;
+}
+
+// What the window shows of `item`.
+QImage shownPart(QQuickWindow& window, QQuickItem& item)
+{
+    return window.grabWindow().copy(item.mapRectToScene(item.boundingRect()).toAlignedRect());
+}
+
 void wheel(QQuickWindow& window, QPointF at, int delta, Qt::KeyboardModifiers modifiers)
 {
     QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
@@ -124,7 +142,9 @@ TEST_F(DrawingPane, OnlyPagesNearTheViewAreMadeAndCtrlWheelZoomsInsteadOfScrolli
     ASSERT_TRUE(QTest::qWaitFor([&] { return pdf->ready(); }, 10000));
     EXPECT_EQ(pdf->pageCount(), 6);
     // A4 portrait pages as wide as the area: one in view, one more built below it.
-    EXPECT_LE(shown.window()->contentItem()->findChildren<PdfPageItem*>().size(), 3);
+    const qsizetype made = pageItemsIn(*shown.window()->contentItem()).size();
+    EXPECT_GE(made, 1);
+    EXPECT_LE(made, 3);
 
     QQuickItem* pages = findItem(pane, "pdfPages");
     const QPointF middle = pages->mapToScene(QPointF(pages->width() / 2, pages->height() / 2));
@@ -141,6 +161,31 @@ TEST_F(DrawingPane, OnlyPagesNearTheViewAreMadeAndCtrlWheelZoomsInsteadOfScrolli
     EXPECT_DOUBLE_EQ(pdf->zoom(), 1.1);
     EXPECT_FALSE(pdf->fitMode());
     EXPECT_DOUBLE_EQ(pages->property("contentY").toDouble(), scrolled) << "the zoom does not scroll";
+}
+
+TEST_F(DrawingPane, APageWhoseSceneNodeWasDroppedIsDrawnAgain)
+{
+    PaneWindow shown;
+    ASSERT_NE(shown.window(), nullptr);
+    QObject* pane = shown.pane();
+    pane->setProperty("pdfData", PaneWindow::fixture("P0011_REV_E.pdf"));
+    ASSERT_TRUE(shown.showActive());
+    auto* pdf = pane->property("pdfViewer").value<PdfDrawingViewer*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pdf->ready(); }, 10000));
+    const QList<PdfPageItem*> pages = pageItemsIn(*shown.window()->contentItem());
+    ASSERT_EQ(pages.size(), 1);
+    PdfPageItem& page = *pages.first();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.drawn(); }, 10000));
+    const QImage drawn = shownPart(*shown.window(), page);
+    ASSERT_FALSE(drawn.isNull());
+
+    // Out of the window the item's node, and with it the only copy of the picture, is gone.
+    QQuickItem* row = page.parentItem();
+    page.setParentItem(nullptr);
+    QTest::qWait(50);
+    page.setParentItem(row);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPart(*shown.window(), page) == drawn; }, 10000))
+        << "the page is drawn again as it was";
 }
 
 TEST_F(DrawingPane, BothDrawingsShowTheSwitchWithThePdfFirst)
