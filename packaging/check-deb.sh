@@ -29,6 +29,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6quick6 libqt6core6 libcurl4 libsodium23 qt6-qpa-plugins qml6-module-qtquick-controls; do
     [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
+# Every QML module the screens import must come with the package: Qt's libraries pull in none.
+qml_root=$(/usr/lib/qt6/bin/qtpaths6 -query QT_INSTALL_QML)
+for module in $(grep -h '^import ' "$(dirname "$0")/../app/qml/"*.qml | awk '{print $2}' | sort -u); do
+    [[ $module == Wycenix* ]] && continue
+    provider=$(dpkg -S "$qml_root/${module//.//}/qmldir" | cut -d: -f1)
+    [[ $depends == *"$provider"* ]] || fail "Depends lacks $provider, which holds the QML module $module"
+done
 [[ $(dpkg-deb -f "$deb" Recommends) == *fonts-inter* ]] || fail "Recommends lacks fonts-inter"
 
 dpkg-deb -x "$deb" "$work/root"

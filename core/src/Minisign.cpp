@@ -173,9 +173,7 @@ std::string minisignKeyIdText(const MinisignKeyId& id)
         std::snprintf(digits, sizeof digits, "%02X", *byte);
         text += digits;
     }
-    // minisign prints the number without leading zeros.
-    const auto firstDigit = std::min(text.find_first_not_of('0'), text.size() - 1);
-    return text.substr(firstDigit);
+    return text;
 }
 
 Result<void> verifyMinisignFile(const std::filesystem::path& file, const MinisignSignature& signature,

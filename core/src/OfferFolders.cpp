@@ -8,8 +8,9 @@
 #include "wycenix/core/ProductionFolders.h"
 #include "wycenix/core/Utf8.h"
 
+#include <algorithm>
 #include <condition_variable>
-#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -32,62 +33,77 @@ std::optional<std::string> reasonToKeep(const ConfinedFolder& folder)
     return std::nullopt;
 }
 
-// Entries read ahead of the one being visited: reading and parsing the next documents on a
-// second thread overlaps the reader's own work on the current one, while at most this many
-// parsed documents are held at once.
+// Entries read ahead of the one being visited: reading and parsing the next documents on threads
+// of their own overlaps the visitor's work on the current one, while at most this many parsed
+// documents are held at once.
 constexpr std::size_t kReadAhead = 16;
 
-// The entries read on one thread and taken in listing order on another.
-class EntryQueue {
+// Parsing dominates a workspace's load and each folder parses alone, so every core but the
+// visitor's share in it; a few threads are enough to keep a network share's reads in flight.
+std::size_t readerCount()
+{
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+// The listing's entries, read by several threads in any order and taken in listing order on
+// another. A reader claims the next index only while it is within the read-ahead window.
+class OrderedEntries {
 public:
-    void put(OfferFolderEntry entry)
+    explicit OrderedEntries(std::size_t count) : m_count(count) {}
+
+    // The next index to read, or nothing once every index is claimed or the taking ended.
+    std::optional<std::size_t> claim()
     {
         std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [this] { return m_entries.size() < kReadAhead || m_abandoned; });
-        if (m_abandoned)
-            return;
-        m_entries.push_back(std::move(entry));
-        m_filled.notify_one();
+        m_room.wait(lock, [this] { return m_claimed < m_taken + kReadAhead || m_abandoned; });
+        if (m_abandoned || m_claimed == m_count)
+            return std::nullopt;
+        return m_claimed++;
     }
-    void finish()
+    // What index `index` gave: an entry, or nothing for an entry that is no offer folder.
+    void put(std::size_t index, std::optional<OfferFolderEntry> entry)
     {
         const std::lock_guard lock(m_mutex);
-        m_finished = true;
-        m_filled.notify_one();
+        m_ready.emplace(index, std::move(entry));
+        if (index == m_taken)
+            m_filled.notify_one();
     }
-    // No more entries are taken: the reader stops waiting for room.
+    // No more entries are taken: the readers stop waiting for room.
     void abandon()
     {
         const std::lock_guard lock(m_mutex);
         m_abandoned = true;
-        m_room.notify_one();
+        m_room.notify_all();
     }
-    // The next entry, or nothing once every entry was taken.
+    // The next entry in listing order, or nothing once every entry was taken.
     std::optional<OfferFolderEntry> take()
     {
         std::unique_lock lock(m_mutex);
-        m_filled.wait(lock, [this] { return !m_entries.empty() || m_finished; });
-        if (m_entries.empty())
-            return std::nullopt;
-        OfferFolderEntry entry = std::move(m_entries.front());
-        m_entries.pop_front();
-        m_room.notify_one();
-        return entry;
+        while (m_taken < m_count) {
+            m_filled.wait(lock, [this] { return m_ready.contains(m_taken); });
+            auto ready = m_ready.extract(m_taken++);
+            m_room.notify_all();
+            if (ready.mapped())
+                return std::move(ready.mapped());
+        }
+        return std::nullopt;
     }
 
 private:
+    const std::size_t m_count;
     std::mutex m_mutex;
     std::condition_variable m_room;
     std::condition_variable m_filled;
-    std::deque<OfferFolderEntry> m_entries;
-    bool m_finished = false;
+    std::map<std::size_t, std::optional<OfferFolderEntry>> m_ready;
+    std::size_t m_claimed = 0;
+    std::size_t m_taken = 0;
     bool m_abandoned = false;
 };
 
-// Abandons the queue when the visiting ends, however it ends, before the reader is joined.
+// Abandons the entries when the visiting ends, however it ends, before the readers are joined.
 struct AbandonOnExit {
-    EntryQueue& queue;
-    ~AbandonOnExit() { queue.abandon(); }
+    OrderedEntries& entries;
+    ~AbandonOnExit() { entries.abandon(); }
 };
 
 // One offer folder's entry: its drawings and its document, read and parsed.
@@ -129,16 +145,16 @@ Result<void> visitOffers(const std::string& workspace, const std::function<void(
     auto entries = root.value()->list();
     if (!entries)
         return Error{entries.error()};
-    EntryQueue queue;
-    std::jthread reader([&] {
-        for (const FolderEntry& entry : entries.value()) {
-            if (auto offer = readOfferFolder(*root.value(), entry))
-                queue.put(std::move(*offer));
-        }
-        queue.finish();
-    });
-    const AbandonOnExit abandonOnExit{queue};
-    while (auto offer = queue.take())
+    const std::vector<FolderEntry>& listed = entries.value();
+    OrderedEntries ordered(listed.size());
+    std::vector<std::jthread> readers;
+    for (std::size_t i = 0; i < readerCount(); ++i)
+        readers.emplace_back([&] {
+            while (const auto index = ordered.claim())
+                ordered.put(*index, readOfferFolder(*root.value(), listed[*index]));
+        });
+    const AbandonOnExit abandonOnExit{ordered};
+    while (auto offer = ordered.take())
         visit(std::move(*offer));
     return {};
 }

@@ -1,5 +1,6 @@
 #include "CommandsFixture.h"
 #include "wycenix/core/Base64.h"
+#include "wycenix/core/OfferFolders.h"
 
 #include <algorithm>
 
@@ -90,6 +91,46 @@ TEST_F(FolderCommandsTest, ListsOfferFoldersWithDocumentAndDrawings)
         {"folder": "_Production", "json": null, "pdfs": []}
     ])"));
     EXPECT_EQ(ok("list_drawings", inWorkspace({{"folder", "OF-2025-0001"}})), drawings);
+}
+
+// Folders are read by several threads at once but handed over one at a time in listing order, each
+// with its own document; a visitor that gives up midway ends the reading without waiting for the rest.
+TEST_F(FolderCommandsTest, VisitingHandsEveryOfferOnceInListingOrder)
+{
+    for (int i = 0; i < 300; ++i) {
+        const std::string folder = "OF-2025-" + std::to_string(1000 + i);
+        if (i % 7 == 0)
+            writeFile(workspace / folder / "oferta.json", "{\"title\": ");
+        else
+            writeFile(workspace / folder / "oferta.json", Json{{"title", folder}}.dump());
+        if (i % 10 == 0)
+            writeFile(workspace / (folder + ".pdf"), "not a folder");
+    }
+    writeFile(workspace / "_production" / "ZP-2025-0001" / "zlecenie.json", "{}");
+    std::vector<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace))
+        if (entry.is_directory() && entry.path().filename() != "_production")
+            listed.push_back(entry.path().filename().string());
+
+    std::vector<std::string> visited;
+    const Result<void> all = visitOffers(workspace.string(), [&](OfferFolderEntry entry) {
+        if (entry.document)
+            EXPECT_EQ((*entry.document)["title"], entry.folder);
+        else
+            EXPECT_TRUE(entry.damaged) << entry.folder;
+        visited.push_back(entry.folder);
+    });
+    ASSERT_TRUE(all) << all.error();
+    EXPECT_EQ(visited, listed);
+
+    int seen = 0;
+    EXPECT_THROW(visitOffers(workspace.string(),
+                             [&](const OfferFolderEntry&) {
+                                 if (++seen == 5)
+                                     throw std::runtime_error("przerwano");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 5);
 }
 
 TEST_F(FolderCommandsTest, NamesThatAreNotUtf8AreListedWithReplacementCharacters)

@@ -128,14 +128,14 @@ TEST_F(UpdateSignatureTest, ReadsTheInstallationKeyAsAFileOrAKeyLine)
             << notAKey;
 }
 
-// The id is one little-endian number, printed the way the minisign tool prints it.
-TEST(UpdateSignature, KeyIdReadsAsMinisignPrintsIt)
+// The id is one little-endian number, always in 16 digits.
+TEST(UpdateSignature, KeyIdReadsAsOneLittleEndianNumber)
 {
     const std::pair<MinisignKeyId, std::string> cases[] = {
-        {{0x0B, 0x5B, 0x1E, 0x2E, 0x6B, 0x6E, 0x1F, 0x03}, "31F6E6B2E1E5B0B"},
+        {{0x0B, 0x5B, 0x1E, 0x2E, 0x6B, 0x6E, 0x1F, 0x03}, "031F6E6B2E1E5B0B"},
         {{0x0B, 0x5B, 0x1E, 0x2E, 0x6B, 0x6E, 0x1F, 0xA3}, "A31F6E6B2E1E5B0B"},
-        {{0x10, 0, 0, 0, 0, 0, 0, 0}, "10"},
-        {{0, 0, 0, 0, 0, 0, 0, 0}, "0"},
+        {{0x10, 0, 0, 0, 0, 0, 0, 0}, "0000000000000010"},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, "0000000000000000"},
     };
     for (const auto& [id, text] : cases)
         EXPECT_EQ(minisignKeyIdText(id), text);
@@ -158,8 +158,10 @@ TEST_F(UpdateSignatureTest, VerifiesSignaturesOfTheMinisignTool)
     const std::string publicKeyFile = readFile(folder.path() / "k.pub");
     const auto key = readUpdatePublicKey(encodeBase64(publicKeyFile));
     ASSERT_TRUE(key) << key.error();
+    // The tool prints the id without its leading zeros.
     const std::string firstLine = publicKeyFile.substr(0, publicKeyFile.find('\n'));
-    EXPECT_EQ(minisignKeyIdText(key.value().id), firstLine.substr(firstLine.rfind(' ') + 1));
+    const std::string printedId = firstLine.substr(firstLine.rfind(' ') + 1);
+    EXPECT_EQ(minisignKeyIdText(key.value().id), std::string(16 - printedId.size(), '0') + printedId);
 
     for (const char* kind : {"ED", "Ed"}) {
         const auto signature =

@@ -47,8 +47,8 @@ Result<MinisignKey> readUpdatePublicKey(std::string_view setting);
 // other defect with refusal::invalidSignature().
 Result<MinisignSignature> readMinisignSignature(std::string_view text);
 
-// The key id as minisign prints it: the eight bytes as one little-endian number in upper-case
-// hex, without leading zeros.
+// The key id: the eight bytes as one little-endian number, 16 upper-case hex digits (the minisign
+// tool prints the same number without its leading zeros).
 std::string minisignKeyIdText(const MinisignKeyId& id);
 
 // Checks `signature` against `key` and the file: the key ids must match (refusal::otherKey()),

@@ -32,7 +32,7 @@ void to_json(Json& out, const OfferFolderEntry& entry);
 Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace);
 // The same entries handed over one at a time on the calling thread, in listing order, so that a
 // reader of thousands of offers never holds every document at once; the next few folders are read
-// and parsed meanwhile on a thread of its own.
+// and parsed meanwhile on threads of their own.
 Result<void> visitOffers(const std::string& workspace, const std::function<void(OfferFolderEntry)>& visit);
 Result<void> createOfferFolder(const std::string& workspace, const std::string& folder);
 // Creates the folder when needed and replaces oferta.json atomically, a damaged one kept first
