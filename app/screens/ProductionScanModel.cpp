@@ -14,13 +14,34 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
+const QString kNotFound = QStringLiteral("Nie znaleziono komponentu dla tego kodu");
+
 } // namespace
 
 ProductionScanModel::ProductionScanModel(ProductionStore& production, Router& router, QObject* parent)
     : ScreenModel(parent), m_production(production), m_router(router)
 {
     // The card shows the line as the store holds it now.
-    follow(&m_production, &ProductionStore::ordersChanged, &ProductionScanModel::changed);
+    follow(&m_production, &ProductionStore::ordersChanged, &ProductionScanModel::followStore);
+}
+
+void ProductionScanModel::followStore()
+{
+    // A line gone from the store (its order removed, another workspace) is not a card with
+    // buttons that set nothing: the code now finds nothing.
+    if (m_code && !lineFound(*m_code)) {
+        m_code.reset();
+        m_error = kNotFound;
+        m_justSet.clear();
+        m_statusError.clear();
+    }
+    emit changed();
+}
+
+bool ProductionScanModel::lineFound(const JobCardCode& code) const
+{
+    const std::optional<ProductionOrder> order = m_production.orderById(code.orderId);
+    return order && lineOf(*order, code.lineId);
 }
 
 QVariantMap ProductionScanModel::card() const
@@ -61,10 +82,9 @@ void ProductionScanModel::submit(const QString& text)
     m_code = parseJobCardPayload(scanned);
     if (!m_code) {
         m_error = QStringLiteral("Nieznany kod — spróbuj ponownie");
-    } else if (const std::optional<ProductionOrder> order = m_production.orderById(m_code->orderId);
-               !order || !lineOf(*order, m_code->lineId)) {
+    } else if (!lineFound(*m_code)) {
         m_code.reset();
-        m_error = QStringLiteral("Nie znaleziono komponentu dla tego kodu");
+        m_error = kNotFound;
     } else {
         m_error.clear();
     }

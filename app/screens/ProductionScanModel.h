@@ -19,7 +19,8 @@ class Router;
 // The scanner: a hand-held code scanner types a job card's code and Enter; the card's line shows
 // with its status buttons. A scan only finds the line; a button press sets its status, also the
 // one it has (one more history entry, then the confirmation). A status the store could not write
-// is told in the card's own line; the confirmation does not appear.
+// is told in the card's own line; the confirmation does not appear. A line that leaves the store
+// takes its card with it ("not found", as a new scan of its code would say).
 // The base is named in full so that the QML type registration finds it.
 class ProductionScanModel : public wycenix::ScreenModel {
     Q_OBJECT
@@ -52,6 +53,10 @@ signals:
     void changed();
 
 private:
+    // The store changed: the card follows its line, or gives way to "not found" once it is gone.
+    void followStore();
+    bool lineFound(const JobCardCode& code) const;
+
     ProductionStore& m_production;
     Router& m_router;
     QString m_error;

@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <ZXing/ReadBarcode.h>
+#include <algorithm>
 
 using namespace wycenix;
 
@@ -38,19 +41,62 @@ QString pageSize(const QString& pdf, int page)
         .captured(1);
 }
 
-// What a scanner reads off the printed page: the page rendered at 150 dpi in grey, decoded by ZXing.
-std::string scannedCode(const QString& pdf, int page, const QString& folder)
+constexpr double kPixelsPerPoint = 2; // 144 dpi
+
+// Every page as it comes out of a printer: rendered by QtPdf on white paper, in grey.
+std::vector<QImage> printedPages(const QString& pdf)
 {
-    const QString number = QString::number(page);
-    const QString prefix = folder + "/skan";
-    toolOutput(QStringLiteral("pdftoppm"),
-               {"-gray", "-r", "150", "-singlefile", "-f", number, "-l", number, pdf, prefix});
-    const QImage grey = QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+    QPdfDocument document;
+    EXPECT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    std::vector<QImage> pages;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        QImage paper((document.pagePointSize(page) * kPixelsPerPoint).toSize(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, document.render(page, paper.size()));
+        pages.push_back(paper.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return pages;
+}
+
+// What a scanner reads off a printed page; "" when it finds no code.
+std::string scannedCode(const QImage& grey)
+{
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(grey.bytesPerLine()));
     const ZXing::Result read =
         ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     return QString::fromStdWString(read.text()).toStdString();
+}
+
+// Where the page is inked, in points from its top left corner: the card's frame on a card page.
+QRectF inkedBox(const QImage& grey)
+{
+    int left = grey.width(), top = grey.height(), right = -1, bottom = -1;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            if (row[x] >= 160)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    if (right < 0)
+        return {};
+    return {left / kPixelsPerPoint, top / kPixelsPerPoint, (right - left) / kPixelsPerPoint,
+            (bottom - top) / kPixelsPerPoint};
+}
+
+std::string described(const QRectF& box)
+{
+    return QStringLiteral("(%1, %2) – (%3, %4) pt")
+        .arg(box.left())
+        .arg(box.top())
+        .arg(box.right())
+        .arg(box.bottom())
+        .toStdString();
 }
 
 class JobCardPdfTest : public StoreFixture {
@@ -115,9 +161,11 @@ TEST_F(JobCardPdfTest, EachCardFollowsItsDrawingOnAPageOfTheDrawingsSizeAndScans
 {
     putDrawing("P0011_REV_E.pdf", "plyta.pdf");
     putDrawing("truncated-P0017_REV_B.pdf", "uszkodzony.pdf");
+    putDrawing("P0019_REV_B.pdf", "czolowa.pdf");
     const ProductionOrder of =
         order({line("L7M4P0EFGH", "Płyta bazowa", "plyta.pdf"), line("L2", "Wałek", "walek.STEP"),
-               line("L3", "Tuleja", "brak.pdf"), line("L4", "Pokrywa", "uszkodzony.pdf")});
+               line("L3", "Tuleja", "brak.pdf"), line("L4", "Pokrywa", "uszkodzony.pdf"),
+               line("L5", "Płyta czołowa", "czolowa.pdf")});
     std::vector<JobCardSheet> sheets;
     for (const ProductionItem& item : of.components)
         sheets.push_back(jobCardSheet(*bridge, of, item, "2026-03-05T10:00:00.000Z"));
@@ -132,22 +180,52 @@ TEST_F(JobCardPdfTest, EachCardFollowsItsDrawingOnAPageOfTheDrawingsSizeAndScans
     int checked = -1;
     toolOutput(QStringLiteral("qpdf"), {"--check", pdf}, &checked);
     EXPECT_EQ(checked, 0);
-    const QString info = toolOutput(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+5\\n")))) << info.toStdString();
 
-    // The drawing first, then its card on a landscape page of the drawing's size; the rest on A4.
-    EXPECT_EQ(pageSize(pdf, 1), pageSize(pdf, 2));
-    EXPECT_EQ(pageSize(pdf, 2), QStringLiteral("842 x 595"));
-    for (int page : {3, 4, 5})
-        EXPECT_EQ(pageSize(pdf, page), QStringLiteral("595 x 842")) << page;
+    // Each drawing first, then its card on a page of the drawing's size (A4 and A3 landscape);
+    // the cards without a drawing on A4 portrait.
+    struct Page {
+        const char* size;
+        std::string code; // "" for a drawing's page
+    };
+    const std::string prefix = "WXPROD:K3X9Q2ABCD:";
+    const std::vector<Page> expected{
+        {"842 x 595", ""},
+        {"842 x 595", prefix + "L7M4P0EFGH"},
+        {"595 x 842", prefix + "L2"},
+        {"595 x 842", prefix + "L3"},
+        {"595 x 842", prefix + "L4"},
+        {"1191 x 842", ""},
+        {"1191 x 842", prefix + "L5"},
+    };
+    const std::vector<QImage> pages = printedPages(pdf);
+    ASSERT_EQ(pages.size(), expected.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const Page& page = expected[i];
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_EQ(pageSize(pdf, static_cast<int>(i) + 1), page.size);
+        EXPECT_EQ(scannedCode(pages[i]), page.code);
+        if (page.code.empty())
+            continue;
+        // The card's frame fitted inside 24 pt margins and centred: it touches the margins on
+        // one side of the page and leaves the same space on either side of both.
+        const QSizeF paper = QSizeF(pages[i].size()) / kPixelsPerPoint;
+        const QRectF card = inkedBox(pages[i]);
+        const double tolerance = 1.5;
+        const double right = paper.width() - card.right();
+        const double bottom = paper.height() - card.bottom();
+        EXPECT_GE(std::min({card.left(), card.top(), right, bottom}), 24 - tolerance) << described(card);
+        EXPECT_NEAR(std::min(card.left(), card.top()), 24, tolerance) << described(card);
+        EXPECT_NEAR(card.left(), right, tolerance) << described(card);
+        EXPECT_NEAR(card.top(), bottom, tolerance) << described(card);
+    }
+
     const QString card = pageText(pdf, 2);
     for (const char* text : {"ZP-2026-0007", "Płyta bazowa", "12 szt.", "S235JR", "Frezowanie CNC",
                              "Anodowanie", "WXPROD:K3X9Q2ABCD:L7M4P0EFGH", "Karta wygenerowana 05.03.2026"})
         EXPECT_TRUE(card.contains(QString::fromUtf8(text))) << text << "\n" << card.toStdString();
     EXPECT_FALSE(card.contains(QStringLiteral("Brak rysunku PDF")));
     EXPECT_TRUE(pageText(pdf, 3).contains(QStringLiteral("Brak rysunku PDF do dołączenia")));
-    EXPECT_EQ(scannedCode(pdf, 2, root.path()), "WXPROD:K3X9Q2ABCD:L7M4P0EFGH");
-    EXPECT_EQ(scannedCode(pdf, 5, root.path()), "WXPROD:K3X9Q2ABCD:L4");
+    EXPECT_TRUE(pageText(pdf, 7).contains(QStringLiteral("Płyta czołowa")));
 }
 
 TEST_F(JobCardPdfTest, OneCardWithoutItsCodeIsStillPrintedAndReplacesTheEarlierFile)

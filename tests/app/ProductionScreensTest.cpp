@@ -11,6 +11,7 @@
 #include "wycenix/core/QrCode.h"
 #include "wycenix/domain/DocumentText.h"
 
+#include <QDirIterator>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -526,6 +527,66 @@ TEST_F(ProductionScreensTest, ScannerFindsTheLineOfACodeAndRecordsEveryPress)
     EXPECT_EQ(model.error(), "");
     model.back();
     EXPECT_EQ(router.path(), "/production");
+}
+
+// A line gone from the store after it was scanned (its order rewritten without it, or the order's
+// document removed from the workspace) finds nothing, as a scan of its code would; its buttons
+// are gone with it, so no press can be lost in silence. A change to the line itself only shows.
+TEST_F(ProductionScreensTest, ScannerDropsTheCardOfALineGoneFromTheStore)
+{
+    const ProductionOrder z1 = order("Z1", "ZP-2025-0001", {line("L1"), line("L2")});
+    stored({z1, order("Z2", "ZP-2025-0002", {line("M1")})});
+    ProductionScanModel model(*production, router);
+    // Every order document as the workspace holds it.
+    const auto documents = [this] {
+        QStringList found;
+        QDirIterator each(workspaceFile("_production"), {"zlecenie.json"}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        while (each.hasNext()) {
+            const QString file = each.next();
+            found << file + "\n" + QString::fromUtf8(readFile(file));
+        }
+        found.sort();
+        return found;
+    };
+
+    model.submit("WXPROD:Z1:L1");
+    model.setStatus(kProductionInProgress);
+    ProductionOrder elsewhere = *production->orderById("Z1");
+    elsewhere.components[0].status = kProductionDone;
+    stored({elsewhere});
+    EXPECT_TRUE(model.found());
+    EXPECT_EQ(model.card().value("statusLabel").toString(), "Gotowe");
+    EXPECT_EQ(model.card().value("confirmation").toString(), "✓ Ustawiono status: W produkcji");
+
+    struct Case {
+        const char* what;
+        const char* code;
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"the line left out of its order", "WXPROD:Z1:L1",
+         [&] { stored({order("Z1", "ZP-2025-0001", {line("L2")})}); }},
+        {"the order's document removed", "WXPROD:Z2:M1",
+         [&] {
+             ASSERT_TRUE(QDir(workspaceFile("_production/ZP-2025-0002")).removeRecursively());
+             ASSERT_TRUE(production->load());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.submit(c.code);
+        model.setStatus(kProductionDone);
+        ASSERT_EQ(model.card().value("confirmation").toString(), "✓ Ustawiono status: Gotowe");
+        c.remove();
+        EXPECT_FALSE(model.found());
+        EXPECT_EQ(model.error(), "Nie znaleziono komponentu dla tego kodu");
+        EXPECT_TRUE(model.card().isEmpty());
+        const QStringList before = documents();
+        model.setStatus(kProductionExternal);
+        EXPECT_EQ(documents(), before) << "a press without a card writes nothing";
+        EXPECT_FALSE(model.found());
+    }
 }
 
 TEST_F(ProductionScreensTest, JobCardShowsTheLineAndItsLocallyMadeCode)

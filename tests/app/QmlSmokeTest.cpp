@@ -591,6 +591,107 @@ TEST_F(QmlSmoke, ProductionOrderListsItsLinesAndTakesAStatusInOneClick)
     EXPECT_EQ(scanModel->error(), "");
 }
 
+// The line view in an active window: ← and → walk the order's lines and stop at its ends, leave a
+// text field its cursor (the password of a protected drawing), and each line starts with its PDF
+// even when the one before was left showing its model.
+TEST_F(QmlSmoke, ProductionLineArrowsWalkTheLinesAndEachLineStartsWithItsPdf)
+{
+    const QString workspace = m_root.path() + QStringLiteral("/wyceny");
+    QQuickWindow* window = open(workspace);
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    window->resize(1400, 900);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // Lines a and b with a drawing and a model each, c with a drawing that needs a password, d.
+    const Result<Offer> created = m_context->offers().createOffer({.title = "Korpusy"});
+    ASSERT_TRUE(created) << created.error();
+    const QString folder = workspace + u'/' + QString::fromStdString(created.value().folder);
+    for (const char* name : {"a.pdf", "a.step", "b.pdf", "b.step", "d.pdf"}) {
+        QFile file(folder + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WYCENIX_FIXTURES_DIR "/pr6531_1.pdf"), folder + "/c.pdf"));
+    Offer offer = *m_context->offers().refreshOfferComponents(created.value().id).value();
+    for (OfferComponent& component : offer.components)
+        component.status = kComponentQuoted;
+    ASSERT_TRUE(m_context->offers().saveOffer(offer));
+    const Result<ProductionOrder> order = m_context->production().createFromOffer(offer);
+    ASSERT_TRUE(order) << order.error();
+    std::vector<QString> lines;
+    for (const ProductionItem& line : order.value().components) {
+        lines.push_back(QString::fromStdString("/production/" + order.value().id + "/c/" + line.id));
+        EXPECT_EQ(line.pdf, std::string(1, static_cast<char>('a' + lines.size() - 1)) + ".pdf");
+    }
+    ASSERT_EQ(lines.size(), 4u);
+
+    // The screen of the line shown, once it has read its drawings.
+    const auto shownLine = [&](const char* what) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* screen = window->findChild<QQuickItem*>(QStringLiteral("productionComponentScreen"));
+        EXPECT_NE(screen, nullptr) << what;
+        if (screen != nullptr) {
+            EXPECT_TRUE(QTest::qWaitFor([screen] { return !screen->property("busy").toBool(); })) << what;
+        }
+        expectCleanFrame(*window, what);
+        return screen;
+    };
+    const auto nameShown = [](QQuickItem* screen) {
+        const QList<QQuickItem*> names = itemsNamed(screen, QStringLiteral("shownName"));
+        return names.size() == 1 ? names.front()->property("text").toString() : QString();
+    };
+    const auto press = [&](Qt::Key key, const QString& expectedPath) {
+        QTest::keyClick(window, key);
+        EXPECT_EQ(m_context->router()->path(), expectedPath) << (key == Qt::Key_Left ? "←" : "→");
+    };
+
+    m_context->router()->navigate(lines[0]);
+    QQuickItem* screen = shownLine("first line");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(nameShown(screen), "a.pdf");
+    press(Qt::Key_Left, lines[0]);
+    // Its model shown, then the next line: its PDF again.
+    QQuickItem* modelButton = nullptr;
+    for (QQuickItem* button : itemsNamed(screen, QStringLiteral("drawingSwitch")).front()->childItems())
+        if (button->property("text").toString() == QStringLiteral("🧊 3D (STEP)"))
+            modelButton = button;
+    ASSERT_NE(modelButton, nullptr);
+    click(*window, *modelButton);
+    EXPECT_EQ(nameShown(screen), "a.step");
+    press(Qt::Key_Right, lines[1]);
+    screen = shownLine("second line after the first one's model");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->property("modelShown").toBool());
+    EXPECT_EQ(nameShown(screen), "b.pdf");
+
+    // In the password field the arrows only move the cursor, also where it cannot move on.
+    press(Qt::Key_Right, lines[2]);
+    screen = shownLine("line with a protected drawing");
+    ASSERT_NE(screen, nullptr);
+    const QList<QQuickItem*> passwords = itemsNamed(screen, QStringLiteral("pdfPassword"));
+    ASSERT_EQ(passwords.size(), 1);
+    QQuickItem* password = passwords.front();
+    ASSERT_TRUE(QTest::qWaitFor([password] { return password->isVisible(); }));
+    click(*window, *password);
+    ASSERT_TRUE(password->hasActiveFocus());
+    type(*window, QStringLiteral("ab"));
+    const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left};
+    const int cursorAfter[] = {2, 1, 0, 0};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        press(keys[i], lines[2]);
+        EXPECT_EQ(password->property("cursorPosition").toInt(), cursorAfter[i]) << i;
+    }
+    // Out of the field they walk again; the last line has no next one.
+    screen->forceActiveFocus();
+    press(Qt::Key_Right, lines[3]);
+    screen = shownLine("last line");
+    ASSERT_NE(screen, nullptr);
+    press(Qt::Key_Right, lines[3]);
+    press(Qt::Key_Left, lines[2]);
+    shownLine("back on the line with a protected drawing");
+}
+
 TEST_F(QmlSmoke, StatisticsOfAYearWithoutOffersShowEveryYearAtOneClick)
 {
     const QString workspace = m_root.path() + QStringLiteral("/wyceny");

@@ -2,13 +2,17 @@
 #include "AppContext.h"
 #include "platform/ScriptedPlatformServices.h"
 #include "wycenix/core/Limits.h"
+#include "wycenix/domain/DocumentText.h"
+#include "wycenix/domain/ProductionOrder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -245,22 +249,98 @@ QString pathologicalWorkspace(const QString& root)
     return workspace;
 }
 
-TEST(ProgramRun, StartsAndQuitsOnAWorkspaceOfPathologicalDocuments)
+// The program run headless with `arguments` until it ends by itself, its per-user data in `root`
+// and the announcement service silent.
+void runProgram(const QString& root, const QStringList& arguments)
 {
-    QTemporaryDir root;
-    const QString workspace = pathologicalWorkspace(root.path());
     test::TestHttpServer silent(test::TestHttpServer::Endless::Silence);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("WYCENIX_USER_DATA_DIR"), root.path() + QStringLiteral("/uzytkownik"));
+    environment.insert(QStringLiteral("WYCENIX_USER_DATA_DIR"), root + QStringLiteral("/uzytkownik"));
     environment.insert(QStringLiteral("WYCENIX_CONFIG_SERVICE_URL"), QString::fromStdString(silent.url()));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(WYCENIX_APP_PATH),
-                  {QStringLiteral("--workspace"), workspace, QStringLiteral("--quit-after-start")});
+    program.start(QStringLiteral(WYCENIX_APP_PATH), arguments);
     ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
+TEST(ProgramRun, StartsAndQuitsOnAWorkspaceOfPathologicalDocuments)
+{
+    QTemporaryDir root;
+    const QString workspace = pathologicalWorkspace(root.path());
+    runProgram(root.path(), {QStringLiteral("--workspace"), workspace, QStringLiteral("--quit-after-start")});
+}
+
+// How many pixels two pictures of one size differ in.
+qsizetype differingPixels(const QImage& one, const QImage& other)
+{
+    EXPECT_EQ(one.size(), other.size());
+    const QImage a = one.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    qsizetype differing = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+// `--keys` types into the scanner as a hand-held scanner does, each text and Enter in turn: the
+// picture shows what the last code found, and scanning changes nothing in the workspace.
+TEST(ProgramRun, TypedKeysReachTheScannerOneCodeAfterAnother)
+{
+    QTemporaryDir root;
+    const QString workspace = root.path() + QStringLiteral("/warsztat");
+    ASSERT_TRUE(QDir().mkpath(workspace + QStringLiteral("/_production/ZP-2026-0001")));
+    QFile settings(workspace + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"onboardingDone": true})");
+    settings.close();
+    ProductionItem line;
+    line.id = "L1";
+    line.title = "Wałek";
+    line.quantity = 12;
+    line.status = kProductionInProgress;
+    ProductionOrder order;
+    order.id = "Z1";
+    order.number = order.folder = "ZP-2026-0001";
+    order.components = {line};
+    const QString document = workspace + QStringLiteral("/_production/ZP-2026-0001/zlecenie.json");
+    QFile orderFile(document);
+    ASSERT_TRUE(orderFile.open(QIODevice::WriteOnly));
+    orderFile.write(QByteArray::fromStdString(toDocumentText(order.toJson())));
+    orderFile.close();
+
+    const auto scanned = [&](const QString& name, const QStringList& codes) {
+        QStringList arguments{QStringLiteral("--workspace"),  workspace,
+                              QStringLiteral("--size"),       QStringLiteral("1024x680"),
+                              QStringLiteral("--screenshot"), QStringLiteral("/production-scan")};
+        for (const QString& code : codes)
+            arguments << QStringLiteral("--keys") << code;
+        const QString picture = root.path() + u'/' + name + QStringLiteral(".png");
+        runProgram(root.path(), arguments << picture);
+        return QImage(picture);
+    };
+    const QImage hint = scanned(QStringLiteral("podpowiedz"), {});
+    const QImage card = scanned(QStringLiteral("karta"), {QStringLiteral("WXPROD:Z1:L1")});
+    const QImage unknown = scanned(QStringLiteral("nieznany"), {QStringLiteral("WXPROD:Z1")});
+    const QImage cardAfterUnknown = scanned(QStringLiteral("nieznany-potem-karta"),
+                                            {QStringLiteral("WXPROD:Z1"), QStringLiteral("WXPROD:Z1:L1")});
+    for (const QImage* picture : {&hint, &card, &unknown, &cardAfterUnknown})
+        ASSERT_FALSE(picture->isNull());
+
+    // Pictures of one screen differ at most by the field's blinking cursor; a card or a message in
+    // place of the hint changes a large part of the window.
+    constexpr qsizetype kCursorPixels = 100;
+    constexpr qsizetype kAnotherScreen = 1000;
+    EXPECT_GT(differingPixels(hint, card), kAnotherScreen);
+    EXPECT_GT(differingPixels(hint, unknown), kAnotherScreen);
+    EXPECT_GT(differingPixels(unknown, card), kAnotherScreen);
+    EXPECT_LE(differingPixels(card, cardAfterUnknown), kCursorPixels);
+
+    ASSERT_TRUE(orderFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(orderFile.readAll().toStdString(), toDocumentText(order.toJson())) << "a scan only finds";
 }
 
 // Closing the application does not wait for an announcement request that never ends: it is

@@ -157,9 +157,13 @@ std::string scannedCode(const fs::path& pdf, int page, const fs::path& folder)
 TEST_F(JobCardsVerb, WritesEachDrawingBeforeItsScannableCardAndTellsWhatWasLeftOut)
 {
     order("ZP-2026-0003",
-          {{"P0011_REV_E.pdf", "plyta.pdf"}, {"pr6531_1.pdf", "pokrywa.pdf"}, {"screw.step", "wal.step"}},
+          {{"P0011_REV_E.pdf", "plyta.pdf"},
+           {"pr6531_1.pdf", "pokrywa.pdf"},
+           {"screw.step", "wal.step"},
+           {"P0019_REV_B.pdf", "czolowa.pdf"}},
           json::array({line("L7M4P0EFGH", "Płyta bazowa", "plyta.pdf"), line("L2", "Wałek", "wal.step"),
-                       line("L3", "Pokrywa", "pokrywa.pdf"), line("L4", "Tuleja", "brak.pdf")}));
+                       line("L3", "Pokrywa", "pokrywa.pdf"), line("L4", "Tuleja", "brak.pdf"),
+                       line("L5", "Płyta czołowa", "czolowa.pdf")}));
     const auto before = wycenix::test::snapshot(m_workspace);
     const fs::path out = m_out / "karty.pdf";
 
@@ -174,18 +178,35 @@ TEST_F(JobCardsVerb, WritesEachDrawingBeforeItsScannableCardAndTellsWhatWasLeftO
     int checked = -1;
     toolOutput("qpdf", {"--check", out.string()}, &checked);
     EXPECT_EQ(checked, 0);
-    EXPECT_TRUE(std::regex_search(toolOutput("pdfinfo", {out.string()}), std::regex("Pages: +5\n")));
-    // The drawing, then its card on a page of the drawing's size; the cards without a drawing on A4.
-    EXPECT_EQ(pageSize(out, 2), "842 x 595");
-    for (int page : {3, 4, 5})
-        EXPECT_EQ(pageSize(out, page), "595 x 842") << page;
+    // Each drawing, then its card on a page of the drawing's size (A4 and A3 landscape); the cards
+    // without a drawing on A4 portrait. Every page is read as a scanner reads it.
+    struct Page {
+        const char* size;
+        std::string code; // "" for a drawing's page
+    };
+    const std::string prefix = "WXPROD:K3X9Q2ABCD:";
+    const std::vector<Page> expected{
+        {"842 x 595", ""},
+        {"842 x 595", prefix + "L7M4P0EFGH"},
+        {"595 x 842", prefix + "L2"},
+        {"595 x 842", prefix + "L3"},
+        {"595 x 842", prefix + "L4"},
+        {"1191 x 842", ""},
+        {"1191 x 842", prefix + "L5"},
+    };
+    EXPECT_TRUE(std::regex_search(toolOutput("pdfinfo", {out.string()}),
+                                  std::regex("Pages: +" + std::to_string(expected.size()) + "\n")));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int page = static_cast<int>(i) + 1;
+        EXPECT_EQ(pageSize(out, page), expected[i].size) << page;
+        EXPECT_EQ(scannedCode(out, page, m_root), expected[i].code) << page;
+    }
     const std::string card = pageText(out, 2);
     for (const char* text : {"ZP-2026-0003", "Płyta bazowa", "4 szt.", "S235JR", "120×80×20 mm",
                              "Frezowanie CNC", "Anodowanie", "WXPROD:K3X9Q2ABCD:L7M4P0EFGH"})
         EXPECT_NE(card.find(text), std::string::npos) << text << "\n" << card;
     EXPECT_NE(pageText(out, 3).find("Brak rysunku PDF do dołączenia"), std::string::npos);
-    EXPECT_EQ(scannedCode(out, 2, m_root), "WXPROD:K3X9Q2ABCD:L7M4P0EFGH");
-    EXPECT_EQ(scannedCode(out, 5, m_root), "WXPROD:K3X9Q2ABCD:L4");
+    EXPECT_NE(pageText(out, 7).find("Płyta czołowa"), std::string::npos);
 
     // An order found by its folder's name; its one card replaces the file.
     order("ZP-2026-0004", {}, json::array({line("L1", "Wałek", "wal.step")}), "zlecenie-kopia");
