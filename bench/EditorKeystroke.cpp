@@ -1,6 +1,9 @@
 // A keystroke in the component editor on a large component (20 steps, the 19 catalog services
 // checked, 20 other costs): the edit, the recomputed price and the rows the view is told about.
-// Prints the median and the 95th percentile in milliseconds against the 2 ms goal.
+// Writes the median to RESULTS.json against the 2 ms goal `editor.keystroke` and prints it with the
+// 95th percentile in milliseconds.
+//   wycenix_bench_editor RESULTS.json
+#include "BenchResults.h"
 #include "platform/PlatformBridge.h"
 #include "platform/ScriptedPlatformServices.h"
 #include "screens/ComponentEditorModel.h"
@@ -38,6 +41,10 @@ OfferComponent largeComponent(OfferComponent component, const AppSettings& setti
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: wycenix_bench_editor RESULTS.json\n", stderr);
+        return 2;
+    }
     QTemporaryDir root;
     CoreContext context;
     context.userDataDir = (root.path() + QStringLiteral("/user")).toStdString();
@@ -86,8 +93,17 @@ int main(int argc, char** argv)
     std::sort(milliseconds.begin(), milliseconds.end());
     const double median = milliseconds[milliseconds.size() / 2];
     const double p95 = milliseconds[milliseconds.size() * 95 / 100];
+    constexpr double kGoalMs = 2;
     std::printf("component editor keystroke (20 steps, 19 services, 20 costs): median %.3f ms, p95 %.3f ms "
-                "— %s (goal: median ≤ 2 ms)\n",
-                median, p95, median <= 2 ? "PASS" : "FAIL");
-    return 0;
+                "— %s (goal: median ≤ %.0f ms)\n",
+                median, p95, median <= kGoalMs ? "PASS" : "FAIL", kGoalMs);
+    const QJsonObject measurement{{"case", "editor.keystroke"},
+                                  {"subject", "wycenix"},
+                                  {"ms", median},
+                                  {"cpuMs", QJsonValue()},
+                                  {"peakMB", QJsonValue()}};
+    return bench::writeResults(QString::fromLocal8Bit(argv[1]), {measurement},
+                               {bench::goal("editor.keystroke", median, kGoalMs)})
+               ? 0
+               : 1;
 }

@@ -5,6 +5,7 @@
 // time and peak memory (maxRSS) to RESULTS.json against the 300 MB goal and prints them.
 //   wycenix_bench_pdf_viewer FILE.pdf RESULTS.json
 #include "AppContext.h"
+#include "BenchResults.h"
 #include "drawings/PdfDrawingViewer.h"
 #include "drawings/PdfPageItem.h"
 #include "platform/ScriptedPlatformServices.h"
@@ -14,9 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -92,15 +90,7 @@ bool writeResults(const QString& path, const QString& file, double ms, double cp
 {
     const QJsonObject measurement{{"case", "pdf.view"}, {"subject", "wycenix"}, {"file", file},
                                   {"ms", ms},           {"cpuMs", cpuMs},       {"peakMB", peakMB}};
-    const QJsonObject goal{{"id", "pdf.view.memory"},
-                           {"value", peakMB},
-                           {"limit", kPeakLimitMB},
-                           {"met", peakMB <= kPeakLimitMB}};
-    QFile results(path);
-    return results.open(QIODevice::WriteOnly) &&
-           results.write(QJsonDocument(QJsonObject{{"measurements", QJsonArray{measurement}},
-                                                   {"goals", QJsonArray{goal}}})
-                             .toJson()) > 0;
+    return bench::writeResults(path, {measurement}, {bench::goal("pdf.view.memory", peakMB, kPeakLimitMB)});
 }
 
 } // namespace

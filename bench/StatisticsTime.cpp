@@ -1,7 +1,9 @@
 // The statistics screen's whole recount on a generated workspace (bench/generate_workspace.py),
 // for "Wszystko" and for the latest year: the offers loaded through the stores once, then
-// buildSalesStatistics timed. Prints the medians against the 30 ms goal.
-//   wycenix_bench_stats WORKSPACE
+// buildSalesStatistics timed. Writes the medians to RESULTS.json against the 30 ms goal
+// `statistics.recount` (the slower of the two) and prints them.
+//   wycenix_bench_stats WORKSPACE RESULTS.json
+#include "BenchResults.h"
 #include "platform/PlatformBridge.h"
 #include "platform/ScriptedPlatformServices.h"
 #include "stores/OfferStore.h"
@@ -42,8 +44,8 @@ double medianMilliseconds(const std::vector<Offer>& offers, const std::vector<Cl
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: wycenix_bench_stats WORKSPACE\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: wycenix_bench_stats WORKSPACE RESULTS.json\n", stderr);
         return 2;
     }
     QTemporaryDir user;
@@ -67,9 +69,22 @@ int main(int argc, char** argv)
                               : std::optional(*std::max_element(all.yearChips.begin(), all.yearChips.end()));
     const double everyYear = medianMilliseconds(offers, store.clients(), {}, base);
     const double oneYear = medianMilliseconds(offers, store.clients(), {latestYear, std::nullopt}, base);
-    const double worst = std::max(everyYear, oneYear);
+    const double worst = everyYear < 0 || oneYear < 0 ? -1 : std::max(everyYear, oneYear);
+    constexpr double kGoalMs = 30;
+    const QJsonObject recount = bench::goal("statistics.recount", worst, kGoalMs);
     std::printf(
-        "statistics of %zu offers: \"Wszystko\" median %.2f ms, one year %.2f ms — %s (goal: ≤ 30 ms)\n",
-        offers.size(), everyYear, oneYear, worst >= 0 && worst <= 30 ? "PASS" : "FAIL");
-    return 0;
+        "statistics of %zu offers: \"Wszystko\" median %.2f ms, one year %.2f ms — %s (goal: ≤ %.0f ms)\n",
+        offers.size(), everyYear, oneYear, recount["met"].toBool() ? "PASS" : "FAIL", kGoalMs);
+    const auto measurement = [&](const char* period, double ms) {
+        return QJsonObject{{"case", QStringLiteral("statistics.") + QLatin1String(period)},
+                           {"subject", "wycenix"},
+                           {"offers", static_cast<qint64>(offers.size())},
+                           {"ms", ms},
+                           {"cpuMs", QJsonValue()},
+                           {"peakMB", QJsonValue()}};
+    };
+    return bench::writeResults(QString::fromLocal8Bit(argv[2]),
+                               {measurement("all", everyYear), measurement("year", oneYear)}, {recount})
+               ? 0
+               : 1;
 }

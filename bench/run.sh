@@ -23,10 +23,10 @@ rm -f "$out"/*-results.json "$out"/bench.json
 
 "$root/scripts/build.sh" --target wycenix wycenix-cli wycenix_bench_floor wycenix_bench_editor wycenix_bench_step \
     wycenix_bench_stats wycenix_bench_pdf_viewer
-"$build/bench/wycenix_bench_editor"
+"$build/bench/wycenix_bench_editor" "$out/editor-results.json"
 stats_workspace=$(mktemp -d)
 python3 -B "$root/bench/generate_workspace.py" --offers 2000 "$stats_workspace" >/dev/null
-"$build/bench/wycenix_bench_stats" "$stats_workspace"
+"$build/bench/wycenix_bench_stats" "$stats_workspace" "$out/stats-results.json"
 rm -rf "$stats_workspace"
 # A 14-page drawing at the largest zoom: the pages of every complete PDF fixture that opens without a
 # password, joined into one file.

@@ -23,14 +23,13 @@ ComponentPatchOutcome changedComponent(const Offer& offer, const std::string& co
     if (held == offer.components.end())
         return {std::nullopt, "Nie znaleziono komponentu: " + componentId};
     if (offer.status != kOfferDraft)
-        return {std::nullopt,
-                "Oferta " + offer.number +
-                    " jest tylko do odczytu — zmień jej status na „Szkic”, żeby edytować wycenę."};
+        return {std::nullopt, readOnlyOfferText(offer)};
     const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    const Json patch = Json::parse(input, nullptr, false);
-    if (patch.is_discarded())
-        return {std::nullopt, "Standardowe wejście nie jest poprawnym dokumentem JSON."};
-    return patchedComponent(*held, patch, settings, Sources::system());
+    ComponentPatchText read = readComponentPatch(input);
+    if (!read.patch)
+        return {std::nullopt, read.refusal.empty() ? "Standardowe wejście nie jest poprawnym dokumentem JSON."
+                                                   : std::move(read.refusal)};
+    return patchedComponent(*held, *read.patch, settings, Sources::system());
 }
 
 } // namespace

@@ -16,9 +16,11 @@ Item {
     readonly property var form: vm.form
     readonly property var notes: vm.aiNotes
 
-    // Headless pictures ("…#modelShown", "…#drawingExpanded") turn these on.
+    // Headless pictures ("…#modelShown", "…#drawingExpanded", "…#costsShown") turn these on; the
+    // last scrolls the form to its end: the last services and the other costs.
     property bool modelShown: false
     property bool drawingExpanded: false
+    property bool costsShown: false
     // The drawings are still being read or drawn (a screenshot waits for them).
     readonly property bool busy: !vm.drawingsLoaded || drawing.busy
 
@@ -198,6 +200,12 @@ Item {
                     Connections {
                         target: screen.Window.window
                         function onActiveFocusItemChanged() { formScroll.reveal(screen.Window.activeFocusItem) }
+                    }
+                    Binding {
+                        target: formScroll
+                        property: "contentY"
+                        when: screen.costsShown
+                        value: Math.max(0, formScroll.contentHeight - formScroll.height)
                     }
 
                     ColumnLayout {

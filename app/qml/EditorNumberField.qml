@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import Wycenix
 
-// A captioned number field of the component editor. `write` hands the typed text to the model
-// and answers whether it was taken; refused text marks the field until it is left, and leaving
-// shows the stored number again.
+// A captioned number field of the component editor. Any text can be typed: `write` hands it to
+// the model and answers whether it was taken; text that is no number (a minus, letters, an
+// exponent, too large) marks the field until it is left, the stored number stays, and leaving
+// shows it again.
 ColumnLayout {
     id: box
 
@@ -25,6 +26,7 @@ ColumnLayout {
         id: input
         Layout.fillWidth: true
         number: true
+        validator: null
         value: box.value
         readOnly: box.readOnly
         onEdited: typed => {

@@ -136,6 +136,7 @@ Card {
         delegate: Rectangle {
             id: row
             required property var modelData
+            objectName: "componentRow"
             Layout.fillWidth: true
             implicitHeight: 64
             radius: 10

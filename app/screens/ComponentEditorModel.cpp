@@ -719,6 +719,23 @@ bool ComponentEditorModel::save()
     m_autoSave.stop();
     // Put into the offer as the store holds it now, so changes saved meanwhile elsewhere stay.
     const auto held = m_deps.offers.offerById(m_offer.id);
+    if (held && held->status != kOfferDraft) {
+        // Moved out of "draft" elsewhere while the change waited: it is dropped, and the form shows
+        // what the offer holds.
+        m_offer = *held;
+        const auto& components = m_offer.components;
+        const auto stored = std::find_if(components.begin(), components.end(),
+                                         [this](const OfferComponent& c) { return c.id == m_component.id; });
+        if (stored != components.end())
+            m_component = *stored;
+        m_pending = false;
+        m_saveFailure = text(readOnlyOfferText(m_offer));
+        refreshRows();
+        emit savingChanged();
+        emit offerChanged();
+        emit componentChanged();
+        return false;
+    }
     const OfferComponent quoted = quotedNow(m_component, m_deps.sources);
     const auto changed = held ? withComponentReplaced(*held, quoted) : std::nullopt;
     if (!changed) {
@@ -750,7 +767,8 @@ bool ComponentEditorModel::commitPending()
         return true;
     m_deps.bridge.alert(QStringLiteral("Nie udało się zapisać oferty.\n\n") + m_saveFailure,
                         QStringLiteral("Błąd zapisu oferty"));
-    return false;
+    // A change refused by the offer's status is gone: nothing is left to write.
+    return !m_pending;
 }
 
 // Leaving the route writes the pending change first (AppContext commits the showing screen on

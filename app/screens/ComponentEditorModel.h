@@ -31,7 +31,8 @@ class SettingsStore;
 // its own copy of the component; every edit replaces the copy as a whole, recomputes the price and
 // restarts the auto-save, which one second after the last edit puts the component, marked quoted,
 // into the offer as the store holds it then. Leaving the screen in any way writes a pending change
-// first (commitPending). Everything is read-only while the offer is not a draft.
+// first (commitPending). Everything is read-only while the offer is not a draft, and a change still
+// pending when the offer leaves "draft" elsewhere is dropped, never written.
 // Number fields are typed text: digits with "," or "."; empty is 0; any other text is refused
 // (the setter answers false) and the stored value stays.
 class ComponentEditorModel : public wycenix::ScreenModel {
@@ -43,7 +44,8 @@ class ComponentEditorModel : public wycenix::ScreenModel {
     // offerNumber, offerStatus, pdf (the component's `pdf`), position, count, hasPrevious, hasNext.
     Q_PROPERTY(QVariantMap header READ header NOTIFY offerChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY savingChanged)
-    // "" unless the last save failed: "Nie zapisano: " and the error.
+    // "" unless the last save failed or was refused (the offer left "draft" meanwhile):
+    // "Nie zapisano: " and why.
     Q_PROPERTY(QString saveError READ saveError NOTIFY savingChanged)
     // unitPrice, costLine, lineValue, lineCaption, costPerPart, segments (six maps: label, share in
     // percent, amount), all money in the offer's currency.
@@ -107,7 +109,8 @@ public:
     bool found() const { return m_found; }
     bool locked() const;
     QVariantMap header() const;
-    bool saved() const { return !m_pending; }
+    // Off while a change waits and after a save that failed or was refused.
+    bool saved() const { return !m_pending && m_saveFailure.isEmpty(); }
     QString saveError() const
     {
         return m_saveFailure.isEmpty() ? QString() : QStringLiteral("Nie zapisano: ") + m_saveFailure;
@@ -183,7 +186,8 @@ public:
     // "✕ Przerwij": the request is abandoned and its answer will not be applied.
     Q_INVOKABLE void cancelAiAnalysis();
 
-    // Writes a pending change now; a failure is told under "Błąd zapisu oferty".
+    // Writes a pending change now; a failure or a refusal is told under "Błąd zapisu oferty". False
+    // only when a change is still pending.
     bool commitPending() override;
 
 signals:
@@ -199,7 +203,8 @@ protected:
 
 private:
     void finishAiAnalysis(const AnalysisOutcome& outcome);
-    // Writes the pending change; false with `m_saveFailure` set when the store refused it.
+    // Writes the pending change; false with `m_saveFailure` set when the store refused it, or when
+    // the offer as the store holds it is no longer a draft (the change is then dropped).
     bool save();
     void refreshRows();
     void followStore();

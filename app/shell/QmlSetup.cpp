@@ -3,6 +3,7 @@
 #include "IconProvider.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -17,6 +18,12 @@ void prepareQml(QQmlEngine& engine)
         return true;
     }();
     Q_UNUSED(styled);
+    // Signs of the interface that the usual desktop fonts lack ("⎘", "⧉"): registered, the font
+    // is one Qt's fallback finds for them in any family.
+    static const bool symbols = [] {
+        return QFontDatabase::addApplicationFont(QStringLiteral(":/Wycenix/fonts/WycenixSymbols.ttf")) >= 0;
+    }();
+    Q_UNUSED(symbols);
     QFont font(QStringLiteral("Inter"));
     font.setPixelSize(14);
     QGuiApplication::setFont(font);

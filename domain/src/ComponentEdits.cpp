@@ -265,6 +265,12 @@ OfferComponent withAiSummaryDismissed(const OfferComponent& component)
     return changed;
 }
 
+std::string readOnlyOfferText(const Offer& offer)
+{
+    return "Oferta " + offer.number +
+           " jest tylko do odczytu — zmień jej status na „Szkic”, żeby edytować wycenę.";
+}
+
 OfferComponent quotedNow(OfferComponent component, const Sources& sources)
 {
     component.status = kComponentQuoted;
@@ -319,6 +325,11 @@ bool listed(const std::vector<std::string_view>& keys, const std::string& key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+std::string notFiniteText(const std::string& path)
+{
+    return "„" + path + "” musi być skończoną liczbą.";
+}
+
 // The first fault of a number given in the patch, "" when it is a usable amount.
 std::string numberFault(const Json& value, const std::string& path)
 {
@@ -326,7 +337,7 @@ std::string numberFault(const Json& value, const std::string& path)
         return "„" + path + "” musi być liczbą.";
     const double number = value.get<double>();
     if (!std::isfinite(number))
-        return "„" + path + "” musi być skończoną liczbą.";
+        return notFiniteText(path);
     if (number < 0)
         return "„" + path + "” nie może być ujemne.";
     return {};
@@ -409,6 +420,87 @@ Json mergePatch(Json target, const Json& patch)
     return target;
 }
 
+// nlohmann's own document builder, told where in the document each value goes, so that the
+// number the parser refuses as too large to be finite can be named by its key as patchFault names
+// one ("material.length", "machining[1].setupTimeMin").
+class KeyedPatchParser {
+public:
+    using DomParser = nlohmann::detail::json_sax_dom_parser<Json>;
+
+    explicit KeyedPatchParser(Json& result) : m_dom(result, false) {}
+
+    // The path of the number that overflowed; "" when none did or the document is no object.
+    const std::string& overflowPath() const { return m_overflowPath; }
+
+    bool null() { return enter() && m_dom.null(); }
+    bool boolean(bool value) { return enter() && m_dom.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return enter() && m_dom.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return enter() && m_dom.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text)
+    {
+        return enter() && m_dom.number_float(value, text);
+    }
+    bool string(Json::string_t& value) { return enter() && m_dom.string(value); }
+    bool binary(Json::binary_t& value) { return enter() && m_dom.binary(value); }
+    bool start_object(std::size_t size)
+    {
+        enter();
+        m_open.push_back({false, {}, 0});
+        return m_dom.start_object(size);
+    }
+    bool key(Json::string_t& name)
+    {
+        m_open.back().key = name;
+        return m_dom.key(name);
+    }
+    bool end_object()
+    {
+        m_open.pop_back();
+        return m_dom.end_object();
+    }
+    bool start_array(std::size_t size)
+    {
+        enter();
+        m_open.push_back({true, {}, 0});
+        return m_dom.start_array(size);
+    }
+    bool end_array()
+    {
+        m_open.pop_back();
+        return m_dom.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error)
+    {
+        constexpr int kNumberOverflow = 406;
+        if (error.id == kNumberOverflow && !m_open.empty() && !m_open.front().array) {
+            enter(); // the refused number is the next value where the parser stands
+            for (const Open& open : m_open)
+                m_overflowPath += open.array ? "[" + std::to_string(open.elements - 1) + "]"
+                                             : (m_overflowPath.empty() ? "" : ".") + open.key;
+        }
+        return m_dom.parse_error(position, token, error);
+    }
+
+private:
+    struct Open {
+        bool array;
+        std::string key;      // of an object: the key whose value is being read
+        std::size_t elements; // of an array: the values begun so far
+    };
+
+    // A value begins: in an array it is the next element.
+    bool enter()
+    {
+        if (!m_open.empty() && m_open.back().array)
+            ++m_open.back().elements;
+        return true;
+    }
+
+    DomParser m_dom;
+    std::vector<Open> m_open;
+    std::string m_overflowPath;
+};
+
 bool gives(const Json& record, const char* key)
 {
     return record.is_object() && record.contains(key) && !record[key].is_null();
@@ -469,6 +561,17 @@ ComponentPatchOutcome patchedComponent(const OfferComponent& component, const Js
         }
     }
     return {quotedNow(std::move(changed), sources), {}};
+}
+
+ComponentPatchText readComponentPatch(std::string_view text)
+{
+    Json patch;
+    KeyedPatchParser parser(patch);
+    if (Json::sax_parse(text, &parser))
+        return {std::move(patch), {}};
+    if (parser.overflowPath().empty())
+        return {};
+    return {std::nullopt, notFiniteText(parser.overflowPath())};
 }
 
 } // namespace wycenix

@@ -323,6 +323,56 @@ TEST_F(ComponentEditorTest, ASentOfferChangesNothingAndWritesNothing)
     EXPECT_EQ(documentText(offer), before);
 }
 
+// Another workstation sends the offer while a change waits: the change is dropped, whether the
+// timer or leaving would have written it, and the top bar or a message says why.
+TEST_F(ComponentEditorTest, AChangePendingWhenTheOfferLeavesDraftElsewhereIsDropped)
+{
+    struct Way {
+        const char* what;
+        std::function<bool(ComponentEditorModel&)> save;
+        bool told; // in a message box, as the screen is going
+    };
+    const Way ways[] = {
+        {"auto-save",
+         [](ComponentEditorModel& e) {
+             e.autoSaveElapsed();
+             return true;
+         },
+         false},
+        {"leaving", [](ComponentEditorModel& e) { return e.commitPending(); }, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        Offer offer = draftOffer();
+        ComponentEditorModel& editor = open(offer, 0);
+        ASSERT_TRUE(editor.setQuantity("7"));
+        offer = stored(*offers->offerById(offer.id), [](Offer& o) { o.status = kOfferSent; });
+        EXPECT_TRUE(editor.locked());
+        const QString before = documentText(offer);
+        services.shown.clear();
+
+        EXPECT_TRUE(way.save(editor)) << "nothing is left to write";
+        EXPECT_EQ(documentText(offer), before);
+        EXPECT_EQ(storedComponent(offer, 0).status, kComponentDraft);
+        EXPECT_EQ(editor.component(), storedComponent(offer, 0)) << "the form shows what is stored";
+        EXPECT_FALSE(editor.saved());
+        EXPECT_FALSE(editor.autoSaveTimer().isActive());
+        const QString readOnly = QStringLiteral("Oferta %1 jest tylko do odczytu — zmień jej status na "
+                                                "„Szkic”, żeby edytować wycenę.")
+                                     .arg(QString::fromStdString(offer.number));
+        EXPECT_EQ(editor.saveError(), "Nie zapisano: " + readOnly);
+        if (way.told) {
+            ASSERT_EQ(services.shown.size(), 1);
+            EXPECT_EQ(lastShown().title, "Błąd zapisu oferty");
+            EXPECT_EQ(lastShown().text, "Nie udało się zapisać oferty.\n\n" + readOnly);
+        } else {
+            EXPECT_TRUE(services.shown.isEmpty()) << "the top bar tells it while the screen shows";
+        }
+        EXPECT_TRUE(editor.commitPending());
+        EXPECT_EQ(documentText(offer), before);
+    }
+}
+
 TEST_F(ComponentEditorTest, EveryWayOutSavesThePendingChangeFirst)
 {
     const Offer offer = draftOffer();

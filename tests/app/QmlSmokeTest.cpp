@@ -12,14 +12,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QtQml/QQmlExtensionPlugin>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(WycenixPlugin)
 
@@ -151,6 +155,53 @@ protected:
         return found;
     }
 
+    // The editor of component `index` of the seeded draft in a window of `size`, shown and active.
+    ComponentEditorModel* openEditor(QQuickWindow& window, const std::string& offerRoute, int index,
+                                     QSize size = {1024, 680})
+    {
+        const Offer offer = *m_context->offers().offerById(offerRoute.substr(std::string("/offers/").size()));
+        window.resize(size);
+        window.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        m_context->router()->navigate(QString::fromStdString(
+            offerRoute + "/c/" + offer.components[static_cast<std::size_t>(index)].id));
+        expectCleanFrame(window, "editor");
+        return editorModel(window);
+    }
+
+    static ComponentEditorModel* editorModel(QQuickWindow& window)
+    {
+        QCoreApplication::processEvents();
+        auto* screen = window.findChild<QObject*>(QStringLiteral("componentEditorScreen"));
+        return screen == nullptr ? nullptr : screen->property("vm").value<ComponentEditorModel*>();
+    }
+
+    // The text field of the editor's number field captioned `caption`.
+    static QQuickItem* numberField(QQuickWindow& window, const QString& caption)
+    {
+        const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->property("caption").toString() == caption && item->property("field").isValid())
+                return item->property("field").value<QQuickItem*>();
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return find(window.contentItem());
+    }
+
+    // What the user reads at the focused item: a number field's caption, else its text.
+    static QString focusedLabel(QQuickWindow& window)
+    {
+        QQuickItem* focused = window.activeFocusItem();
+        if (focused == nullptr)
+            return {};
+        if (focused->parentItem() != nullptr && focused->parentItem()->property("field").isValid())
+            return focused->parentItem()->property("caption").toString();
+        return focused->property("text").toString();
+    }
+
     QTemporaryDir m_root;
     ScriptedPlatformServices m_platform;
     std::unique_ptr<AppContext> m_context; // outlives the engine that shows it
@@ -244,35 +295,208 @@ TEST_F(QmlSmoke, ComponentEditorKeepsTheFocusWhileTypingAndWritesOnClosing)
     EXPECT_FALSE(model->saved());
     expectCleanFrame(*window, "typed");
 
-    // k copies from the previous component only while the focus is not in a field.
+    // k copies from the previous component only while the focus is not in a field; in a field it
+    // is typed (and, being no number, marks the field while the stored 90 stays).
     ASSERT_TRUE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
     QTest::keyClick(window, 'k');
-    EXPECT_EQ(input->property("text").toString(), QStringLiteral("90"));
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("90k"));
     EXPECT_TRUE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
+    EXPECT_EQ(model->component().machining.front().programmingTimeMin, 90);
     qobject_cast<QQuickItem*>(screen)->forceActiveFocus();
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("90"));
     QTest::keyClick(window, 'k');
     EXPECT_FALSE(model->copyPrompt().value(QStringLiteral("shown")).toBool());
     EXPECT_EQ(model->component().machining.front().programmingTimeMin, 0) << "the previous component's";
     expectCleanFrame(*window, "copied");
 
-    // Tab walks on through the form, which scrolls the field reached into view.
-    const QList<QQuickItem*> lastFields =
-        itemsNamed(window->contentItem(), QStringLiteral("programmingField"));
-    ASSERT_EQ(lastFields.size(), 1);
-    auto* field = lastFields.front()->property("field").value<QQuickItem*>();
-    field->forceActiveFocus();
-    for (int i = 0; i < 8; ++i)
-        QTest::keyClick(window, Qt::Key_Tab);
-    QQuickItem* reached = window->activeFocusItem();
-    ASSERT_NE(reached, nullptr);
-    const QPointF inWindow = reached->mapToScene(QPointF(0, reached->height()));
-    EXPECT_LE(inWindow.y(), window->height()) << "the focused field is in view";
-    expectCleanFrame(*window, "tabbed");
-
     EXPECT_TRUE(window->close());
     const OfferComponent stored = m_context->offers().offerById(offer.id)->components[1];
     EXPECT_EQ(stored.machining.size(), offer.components[0].machining.size());
     EXPECT_EQ(stored.status, kComponentQuoted);
+}
+
+// Tab walks the fields in reading order, each scrolled into view in the smallest window:
+// quantity and margin, the stock's sizes, then the operation's three times.
+TEST_F(QmlSmoke, TabWalksTheEditorsFieldsInReadingOrder)
+{
+    QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    ASSERT_NE(openEditor(*window, seedOffers().front(), 0), nullptr);
+    const QStringList expected{"Ilość sztuk",         "Marża %",          "Długość (mm)",
+                               "Szerokość (mm)",      "Wysokość (mm)",    "Naddatek %",
+                               "Programowanie (min)", "Ustawienie (min)", "Czas/szt (min)"};
+    QQuickItem* first = numberField(*window, expected.front());
+    ASSERT_NE(first, nullptr);
+    first->forceActiveFocus();
+    QStringList walked{focusedLabel(*window)};
+    QStringList passedBy; // buttons, chips and lists between the fields
+    for (int tab = 0; tab < 60 && walked.size() < expected.size(); ++tab) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* reached = window->activeFocusItem();
+        ASSERT_NE(reached, nullptr);
+        const QString label = focusedLabel(*window);
+        if (!expected.contains(label)) {
+            passedBy << label;
+            continue;
+        }
+        walked << label;
+        QCoreApplication::processEvents();
+        const QPointF bottom = reached->mapToScene(QPointF(0, reached->height()));
+        EXPECT_GE(reached->mapToScene(QPointF(0, 0)).y(), 0) << label.toStdString();
+        EXPECT_LE(bottom.y(), window->height()) << label.toStdString() << " is in view";
+    }
+    EXPECT_EQ(walked, expected) << "passed by: " << passedBy.join(", ").toStdString();
+    EXPECT_TRUE(passedBy.contains("Blok / płyta")) << "the shape's choice comes between margin and sizes";
+    expectCleanFrame(*window, "tabbed");
+}
+
+// The arrows turn to the neighbouring component unless a text field has the focus; at the ends
+// they do nothing.
+TEST_F(QmlSmoke, EditorArrowKeysTurnComponentsUnlessATextFieldHasTheFocus)
+{
+    QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    const std::string offerRoute = seedOffers().front();
+    const Offer offer = *m_context->offers().offerById(offerRoute.substr(std::string("/offers/").size()));
+    ASSERT_EQ(offer.components.size(), 3u);
+    const auto editorOf = [&](int index) {
+        return QString::fromStdString(offerRoute + "/c/" +
+                                      offer.components[static_cast<std::size_t>(index)].id);
+    };
+    ASSERT_NE(openEditor(*window, offerRoute, 1), nullptr);
+
+    struct Press {
+        Qt::Key key;
+        int shown; // the component shown after the press
+    };
+    for (const Press press : {Press{Qt::Key_Right, 2}, Press{Qt::Key_Right, 2}, Press{Qt::Key_Left, 1},
+                              Press{Qt::Key_Left, 0}, Press{Qt::Key_Left, 0}, Press{Qt::Key_Right, 1}}) {
+        QTest::keyClick(window, press.key);
+        ASSERT_NE(editorModel(*window), nullptr);
+        EXPECT_EQ(m_context->router()->path(), editorOf(press.shown));
+        EXPECT_EQ(editorModel(*window)->component().id,
+                  offer.components[static_cast<std::size_t>(press.shown)].id);
+    }
+    expectCleanFrame(*window, "turned");
+
+    QQuickItem* quantity = numberField(*window, QStringLiteral("Ilość sztuk"));
+    ASSERT_NE(quantity, nullptr);
+    quantity->forceActiveFocus();
+    const int end = quantity->property("text").toString().size();
+    ASSERT_GT(end, 0);
+    quantity->setProperty("cursorPosition", end);
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(m_context->router()->path(), editorOf(1));
+    for (int i = 0; i < end; ++i)
+        QTest::keyClick(window, Qt::Key_Left);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(m_context->router()->path(), editorOf(1));
+    EXPECT_EQ(window->activeFocusItem(), quantity);
+    EXPECT_EQ(quantity->property("cursorPosition").toInt(), 0) << "the arrow moved the cursor";
+    expectCleanFrame(*window, "arrows in a field");
+}
+
+// A number field takes any text; text that is no number marks it, the stored number stays, and
+// leaving the field shows the stored number again.
+TEST_F(QmlSmoke, EditorNumberFieldsMarkTextThatIsNoNumberAndKeepTheStoredValue)
+{
+    QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    ComponentEditorModel* model = openEditor(*window, seedOffers().front(), 0);
+    ASSERT_NE(model, nullptr);
+    QQuickItem* margin = numberField(*window, QStringLiteral("Marża %"));
+    ASSERT_NE(margin, nullptr);
+    auto* screen =
+        qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("componentEditorScreen")));
+    ASSERT_NE(screen, nullptr);
+
+    struct Case {
+        const char* typed;
+        std::optional<double> kept; // what the typing stored on the way ("1" of "1e3"), if anything
+        const char* shownOnLeaving;
+    };
+    const Case cases[] = {
+        {"-5", std::nullopt, nullptr},
+        {"abc", std::nullopt, nullptr},
+        {"12,5x", 12.5, "12,5"},
+        {"1e3", 1, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const double stored = model->component().commercial.marginPct;
+        margin->forceActiveFocus();
+        margin->setProperty("text", QString());
+        type(*window, QString::fromLatin1(c.typed));
+        EXPECT_EQ(margin->property("text").toString(), QString::fromLatin1(c.typed)) << "every key is taken";
+        EXPECT_TRUE(margin->property("invalid").toBool());
+        EXPECT_TRUE(margin->property("touched").toBool());
+        EXPECT_EQ(model->component().commercial.marginPct, c.kept.value_or(stored));
+        expectCleanFrame(*window, std::string("typed ") + c.typed);
+
+        screen->forceActiveFocus();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(margin->property("invalid").toBool());
+        const QString shown = c.shownOnLeaving != nullptr ? QString::fromUtf8(c.shownOnLeaving)
+                                                          : QString::number(stored).replace(u'.', u',');
+        EXPECT_EQ(margin->property("text").toString(), shown);
+    }
+}
+
+// A click on a component row opens its editor; its "✕" only asks to remove it.
+TEST_F(QmlSmoke, AComponentRowOpensItsEditorAndItsCrossOnlyAsksToRemoveIt)
+{
+    QQuickWindow* window = open(m_root.path() + QStringLiteral("/wyceny"));
+    ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
+    const std::string offerRoute = seedOffers().front();
+    const Offer offer = *m_context->offers().offerById(offerRoute.substr(std::string("/offers/").size()));
+    window->resize(1920, 1080);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    m_context->router()->navigate(QString::fromStdString(offerRoute));
+    expectCleanFrame(*window, "offer");
+
+    const QList<QQuickItem*> rows = itemsNamed(window->contentItem(), QStringLiteral("componentRow"));
+    ASSERT_EQ(rows.size(), 3);
+    QQuickItem* row = rows[1];
+    QQuickItem* cross = nullptr;
+    for (QQuickItem* item : itemsNamed(row, QString())) {
+        if (item->property("text").toString() == QStringLiteral("✕") && item->isVisible())
+            cross = item;
+    }
+    ASSERT_NE(cross, nullptr);
+    const qsizetype asked = m_platform.shown.size();
+    click(*window, *cross);
+    ASSERT_EQ(m_platform.shown.size(), asked + 1);
+    EXPECT_EQ(m_platform.shown.back().title, QStringLiteral("Usuń komponent")) << "answered no";
+    EXPECT_EQ(m_context->router()->path(), QString::fromStdString(offerRoute));
+    EXPECT_EQ(m_context->offers().offerById(offer.id)->components.size(), 3u);
+
+    click(*window, *row);
+    EXPECT_EQ(m_context->router()->path(),
+              QString::fromStdString(offerRoute + "/c/" + offer.components[1].id));
+    ComponentEditorModel* editor = editorModel(*window);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->component().id, offer.components[1].id);
+    expectCleanFrame(*window, "editor from the row");
+}
+
+// The signs of the interface no usual desktop font has are drawn from the built-in font, never as
+// an empty box.
+TEST_F(QmlSmoke, TheInterfacesOwnSignsHaveGlyphs)
+{
+    ASSERT_NE(open(m_root.path() + QStringLiteral("/wyceny")), nullptr);
+    for (const QString& sign : {QStringLiteral("⎘"), QStringLiteral("⧉")}) {
+        SCOPED_TRACE(sign.toStdString());
+        QTextLayout layout(sign, QGuiApplication::font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_EQ(runs.size(), 1);
+        ASSERT_EQ(runs.front().glyphIndexes().size(), 1);
+        EXPECT_NE(runs.front().glyphIndexes().front(), 0u) << "not the missing glyph";
+        EXPECT_TRUE(runs.front().rawFont().supportsCharacter(sign.front()));
+    }
 }
 
 // A workspace past the onboarding with two clients and two offers, one of them of a client

@@ -33,12 +33,16 @@ protected:
     }
     void TearDown() override { unsetenv("WYCENIX_USER_DATA_DIR"); }
 
-    wycenix::test::CliOutcome set(const std::string& patch, const std::string& component = {})
+    fs::path writePatch(const std::string& patch) const
     {
         wycenix::test::writeFile(m_root / "patch.json", patch);
+        return m_root / "patch.json";
+    }
+    wycenix::test::CliOutcome set(const std::string& patch, const std::string& component = {})
+    {
         return runCli(
             {"set-component", m_workspace.string(), m_number, component.empty() ? m_componentId : component},
-            m_root / "patch.json");
+            writePatch(patch));
     }
     json storedComponent() const { return json::parse(wycenix::test::readFile(m_document))["components"][0]; }
 
@@ -146,6 +150,15 @@ TEST_F(SetComponent, RefusalsLeaveTheDocumentByteIdentical)
          "„postProcessing[0].enabled” musi mieć wartość true albo false.\n"},
         {R"({"otherCosts": {"name": "x"}})", "„otherCosts” musi być listą.\n"},
         {R"({"commercial": {"marginPct": -5}})", "„commercial.marginPct” nie może być ujemne.\n"},
+        // Numbers too large to be finite, which the JSON parser itself refuses, are named by key.
+        {R"({"quantity": 1e999})", "„quantity” musi być skończoną liczbą.\n"},
+        {R"({"material": {"name": "Stal C45", "length": 2E+400}})",
+         "„material.length” musi być skończoną liczbą.\n"},
+        {R"({"machining": [{"runTimeMinPerPart": 5}, {"name": "x", "setupTimeMin": -1e400}]})",
+         "„machining[1].setupTimeMin” musi być skończoną liczbą.\n"},
+        {R"({"otherCosts": [[1], {"costFlat": 1e999}]})",
+         "„otherCosts[1].costFlat” musi być skończoną liczbą.\n"},
+        {"1e999", "Standardowe wejście nie jest poprawnym dokumentem JSON.\n"},
     };
     const std::string before = wycenix::test::readFile(m_document);
     for (const Case& c : cases) {
@@ -170,6 +183,20 @@ TEST_F(SetComponent, RefusalsLeaveTheDocumentByteIdentical)
 
     // Usage errors.
     EXPECT_EQ(runCli({"set-component", m_workspace.string(), m_number}).exitCode, 2);
+}
+
+TEST_F(SetComponent, TheOfferIsFoundByItsFolderName)
+{
+    // A folder named otherwise than its offer's number, as an older workspace may have.
+    const fs::path folder = m_workspace / "Płyty Hydro-Tech";
+    fs::rename(m_workspace / m_number, folder);
+    m_document = folder / "oferta.json";
+
+    const auto done = runCli({"set-component", m_workspace.string(), "Płyty Hydro-Tech", m_componentId},
+                             writePatch("{\"quantity\": 6}"));
+    ASSERT_EQ(done.exitCode, 0) << done.err;
+    EXPECT_EQ(json::parse(done.out)["number"], m_number);
+    EXPECT_EQ(storedComponent()["quantity"], 6);
 }
 
 TEST_F(SetComponent, ASentOfferIsReadOnly)

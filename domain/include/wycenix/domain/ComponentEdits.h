@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wycenix {
@@ -77,6 +78,9 @@ enum class AiNoteGroup { Material, Operations, ExternalServices };
 OfferComponent withAiNoteDismissed(const OfferComponent& component, AiNoteGroup group, bool unmatched);
 OfferComponent withAiSummaryDismissed(const OfferComponent& component);
 
+// Why no component of `offer` may be changed while it is not a draft.
+std::string readOnlyOfferText(const Offer& offer);
+
 // What a save records: the component priced ("quoted") now.
 OfferComponent quotedNow(OfferComponent component, const Sources& sources);
 
@@ -100,5 +104,14 @@ struct ComponentPatchOutcome {
 };
 ComponentPatchOutcome patchedComponent(const OfferComponent& component, const Json& patch,
                                        const AppSettings& settings, const Sources& sources);
+
+// The patch's text parsed. The parser refuses a number too large to be finite (1e999) before
+// patchedComponent could see it; that refusal names its key as patchedComponent names a
+// non-finite number. Other text that is no JSON gives neither patch nor refusal.
+struct ComponentPatchText {
+    std::optional<Json> patch;
+    std::string refusal;
+};
+ComponentPatchText readComponentPatch(std::string_view text);
 
 } // namespace wycenix
