@@ -148,6 +148,12 @@ TEST_F(AnalyzeVerb, RefusesBeforeSendingAnything)
     expectRefusal(analyze(),
                   "Skonfiguruj najpierw klucz API OpenRouter w Ustawieniach (sekcja „Integracja AI”).");
     storeKey("sk-test");
+    // A key that is stored but cannot be read is told in the key store's words, naming the file.
+    const fs::path secret = m_root / "user" / "key-protection.secret";
+    fs::permissions(secret, fs::perms::others_read, fs::perm_options::add);
+    expectRefusal(analyze(), "Nie udało się odczytać sekretu klucza API " + secret.string() +
+                                 ": inni użytkownicy mogą odczytać plik");
+    fs::permissions(secret, fs::perms::others_read, fs::perm_options::remove);
     json sent = stored();
     sent["status"] = "sent";
     writeFile(m_workspace / m_number / "oferta.json", sent.dump(2));
