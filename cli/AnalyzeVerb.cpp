@@ -85,8 +85,8 @@ int runAnalyze(std::span<char* const> arguments)
     if (offer->status != kOfferDraft)
         return refuse("Oferta " + offer->number +
                       " jest tylko do odczytu — zmień jej status na „Szkic”, żeby uruchomić analizę AI.");
-    if (!aiKeyConfigured(workspace.bridge()))
-        return refuse(kAiKeyMissingText);
+    if (const auto refusal = aiKeyRefusal(workspace.bridge()))
+        return refuse(*refusal);
 
     const auto abandon = std::make_shared<std::atomic<bool>>(false);
     g_abandon = abandon.get();

@@ -625,8 +625,8 @@ bool ComponentEditorModel::askAiAnalysis()
     if (!aiOffered() || aiRunning())
         return false;
     const QString title = QString::fromUtf8(kAiTitle);
-    if (!aiKeyConfigured(m_deps.bridge)) {
-        m_deps.bridge.alert(QString::fromUtf8(kAiKeyMissingText), title);
+    if (const auto refusal = aiKeyRefusal(m_deps.bridge)) {
+        m_deps.bridge.alert(text(*refusal), title);
         return false;
     }
     if (!m_deps.bridge.confirm(QStringLiteral("Rysunek (i ewentualnie model 3D) tego komponentu zostanie "

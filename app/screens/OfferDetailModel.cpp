@@ -603,8 +603,8 @@ void OfferDetailModel::analyzeAllWithAi()
     if (!m_found || locked() || m_batch || batchTargets(m_offer, BatchKind::AiPricing).empty())
         return;
     const QString title = QString::fromUtf8(kAiTitle);
-    if (!aiKeyConfigured(m_deps.bridge)) {
-        m_deps.bridge.alert(QString::fromUtf8(kAiKeyMissingText), title);
+    if (const auto refusal = aiKeyRefusal(m_deps.bridge)) {
+        m_deps.bridge.alert(text(*refusal), title);
         return;
     }
     const std::size_t count = batchTargets(m_offer, BatchKind::AiPricing).size();

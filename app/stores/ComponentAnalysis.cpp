@@ -93,14 +93,16 @@ StepMeasure sharedStepMeasure()
     };
 }
 
-bool aiKeyConfigured(const PlatformBridge& bridge)
+std::optional<std::string> aiKeyRefusal(const PlatformBridge& bridge)
 {
     const Result<Json> config = bridge.invoke("get_openrouter_config");
-    if (!config || !config.value().is_object())
-        return false;
+    if (!config)
+        return config.error();
     const auto key = config.value().find("api_key");
-    return key != config.value().end() && key->is_string() &&
-           QString::fromStdString(key->get<std::string>()).trimmed().size() > 0;
+    if (key != config.value().end() && key->is_string() &&
+        !QString::fromStdString(key->get<std::string>()).trimmed().isEmpty())
+        return std::nullopt;
+    return std::string(kAiKeyMissingText);
 }
 
 void analyzeComponentWithAi(const PlatformBridge& bridge, QThreadPool& workers, AnalysisSubject subject,

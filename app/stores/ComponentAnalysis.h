@@ -27,8 +27,10 @@ class PlatformBridge;
 // worker thread.
 using StepMeasure = std::function<Result<std::optional<StepAnalysis>>(const QByteArray& stepBytes)>;
 
-// Whether a key for the AI service is stored (blanks are no key).
-bool aiKeyConfigured(const PlatformBridge& bridge);
+// Why an AI analysis cannot start for want of a key: kAiKeyMissingText when none is stored
+// (blanks are none), the key store's own failure, which names its file, when the stored key cannot
+// be read; nothing when a key is there.
+std::optional<std::string> aiKeyRefusal(const PlatformBridge& bridge);
 
 // The process's one STEP reader (step::sharedStepReader), then readStepAnalysis.
 StepMeasure sharedStepMeasure();

@@ -5,9 +5,11 @@
 #include "shell/Router.h"
 #include "stores/OfferStore.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -610,12 +612,32 @@ protected:
         EXPECT_TRUE(offers->load());
     }
 
-    // Presses "🤖 Wstępna wycena AI", answers the confirmation with yes and sends no snapshot.
-    void analyse(ComponentEditorModel& editor)
+    // Presses "🤖 Wstępna wycena AI", answers the confirmation with yes and sends `snapshot` as the
+    // screen would the shown 3D view's picture ("" for none).
+    void analyse(ComponentEditorModel& editor, const QString& snapshot = {})
     {
         answer({true});
         ASSERT_TRUE(editor.askAiAnalysis());
-        editor.runAiAnalysis("");
+        editor.runAiAnalysis(snapshot);
+    }
+
+    // The parts of the one message of AI request `index`.
+    static Json sentParts(const test::TestHttpServer& server, std::size_t index)
+    {
+        const auto requests = server.requests();
+        return requests.size() > index ? Json::parse(requests[index].body)["messages"][0]["content"] : Json();
+    }
+
+    // A small PNG picture, Base64, as the 3D view's snapshot is.
+    static QString pngBase64()
+    {
+        QImage picture(8, 6, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return QString::fromLatin1(png.toBase64());
     }
 };
 
@@ -643,7 +665,7 @@ TEST_F(ComponentEditorAiTest, AsksFirstSendsTheDrawingAndAppliesTheAnswerAsAnEdi
     EXPECT_TRUE(editor.aiRunning());
     waitFor([&] { return !editor.aiRunning(); });
     ASSERT_EQ(server.requests().size(), 1u) << "nothing went out before the yes";
-    const Json parts = Json::parse(server.requests()[0].body)["messages"][0]["content"];
+    const Json parts = sentParts(server, 0);
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[1]["file"]["file_data"],
               "data:application/pdf;base64," + QByteArray("bytes of a.pdf").toBase64().toStdString());
@@ -695,9 +717,28 @@ TEST_F(ComponentEditorAiTest, CancellingOrLeavingAbandonsTheRequestAndAppliesNot
     })) << "no failure is told for an abandoned request";
 }
 
-TEST_F(ComponentEditorAiTest, AModelAloneWithoutASnapshotIsSkippedWithNothingSent)
+// The screen hands over the shown 3D view's picture: it goes after the drawing as a PNG image.
+TEST_F(ComponentEditorAiTest, TheShownModelsSnapshotGoesAlongAsAnImageAfterTheDrawing)
 {
-    test::TestHttpServer server({});
+    test::TestHttpServer server({chatReply(c45Answer())});
+    useAiService(server);
+    ComponentEditorModel& editor = open(draftOffer(), 1); // b.pdf with its model b.step
+    const QString snapshot = pngBase64();
+    analyse(editor, snapshot);
+    waitFor([&] { return !editor.aiRunning(); });
+    const Json parts = sentParts(server, 0);
+    ASSERT_EQ(parts.size(), 3u) << parts.dump();
+    EXPECT_EQ(parts[0]["type"], "text");
+    EXPECT_EQ(parts[1]["file"]["file_data"],
+              "data:application/pdf;base64," + QByteArray("bytes of b.pdf").toBase64().toStdString());
+    EXPECT_EQ(parts[2], (Json{{"type", "image_url"},
+                              {"image_url", {{"url", "data:image/png;base64," + snapshot.toStdString()}}}}));
+    EXPECT_EQ(editor.component().material.name, "Stal C45");
+}
+
+TEST_F(ComponentEditorAiTest, AModelAloneIsSkippedWithoutASnapshotAndSentAsItsPictureWithOne)
+{
+    test::TestHttpServer server({chatReply(c45Answer())});
     useAiService(server);
     NewOfferInput input;
     Offer offer = offers->createOffer(input).value();
@@ -713,6 +754,59 @@ TEST_F(ComponentEditorAiTest, AModelAloneWithoutASnapshotIsSkippedWithNothingSen
                                 "podgląd na 3D przed analizą, żeby dołączyć jego zrzut.");
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(editor.saved());
+
+    const QString snapshot = pngBase64();
+    analyse(editor, snapshot);
+    waitFor([&] { return !editor.aiRunning(); });
+    const Json parts = sentParts(server, 0);
+    ASSERT_EQ(parts.size(), 2u) << parts.dump();
+    EXPECT_EQ(parts[0]["type"], "text");
+    EXPECT_EQ(parts[1]["image_url"]["url"], "data:image/png;base64," + snapshot.toStdString());
+    EXPECT_EQ(editor.component().material.name, "Stal C45");
+}
+
+// A failed analysis is told with its reason and changes nothing.
+TEST_F(ComponentEditorAiTest, AFailureIsToldWithItsReasonAndLeavesTheComponentAsItWas)
+{
+    const std::pair<std::string, QString> cases[] = {
+        {test::httpReply(429, "Too Many Requests", "limit"),
+         "Analiza AI nie powiodła się: OpenRouter zwróciło błąd (429 Too Many Requests): limit"},
+        {chatReply("[]"), "Analiza AI nie powiodła się: Odpowiedź AI nie ma oczekiwanego formatu "
+                          "(cnc_analysis): oczekiwano obiektu JSON, podano array"},
+    };
+    for (const auto& [reply, told] : cases) {
+        SCOPED_TRACE(told.toStdString());
+        test::TestHttpServer server({reply});
+        useAiService(server);
+        const Offer offer = draftOffer();
+        ComponentEditorModel& editor = open(offer, 0);
+        analyse(editor);
+        waitFor([&] { return !editor.aiRunning(); });
+        EXPECT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(lastShown().kind, "alert");
+        EXPECT_EQ(lastShown().title, "Analiza AI");
+        EXPECT_EQ(lastShown().text, told);
+        EXPECT_EQ(editor.component(), storedComponent(offer, 0));
+        EXPECT_TRUE(editor.saved());
+    }
+}
+
+// A stored key that cannot be read is no missing key: the key store's own text names the file.
+TEST_F(ComponentEditorAiTest, AKeyThatCannotBeReadIsToldInTheKeyStoresWords)
+{
+    test::TestHttpServer server({});
+    useAiService(server);
+    const QString secret = path("uzytkownik/key-protection.secret");
+    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadOther));
+    ComponentEditorModel& editor = open(draftOffer(), 0);
+    EXPECT_FALSE(editor.askAiAnalysis());
+    EXPECT_EQ(lastShown().kind, "alert");
+    EXPECT_EQ(lastShown().title, "Analiza AI");
+    EXPECT_EQ(lastShown().text, "Nie udało się odczytać sekretu klucza API " + secret +
+                                    ": inni użytkownicy mogą odczytać plik");
+    EXPECT_FALSE(editor.aiRunning());
+    EXPECT_TRUE(server.requests().empty());
 }
 
 } // namespace

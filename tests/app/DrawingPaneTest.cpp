@@ -1,8 +1,13 @@
+#include "AiReplies.h"
 #include "PaneWindow.h"
 #include "drawings/PdfDrawingViewer.h"
 #include "drawings/PdfPageItem.h"
+#include "drawings/StepModelViewer.h"
+#include "screens/ComponentEditorModel.h"
+#include "stores/OfferStore.h"
 
 #include <QJSEngine>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -294,6 +299,97 @@ TEST_F(DrawingPane, TheMeasureButtonIsOfferedByTheHostAndSaysWhenItRuns)
     EXPECT_FALSE(measure->isEnabled());
     click(*shown.window(), *measure);
     EXPECT_EQ(requests.count(), 1);
+}
+
+// "🤖 Wstępna wycena AI" in the component editor with the model shown: the screen takes the 3D
+// view's picture and the analysis sends it after the drawing. The whole program on a real core,
+// the program's STEP reader on a real model (measured before the request), a local AI service.
+TEST_F(DrawingPane, TheEditorSendsThePictureOfTheShownModelWithItsDrawing)
+{
+    // The program's reader keeps its mesh cache where the environment says, read at its start.
+    static const QTemporaryDir cache;
+    qputenv("WYCENIX_CACHE_DIR", cache.path().toUtf8());
+    test::TestHttpServer service({chatReply(c45Answer())}, 1, std::chrono::seconds(120));
+    QTemporaryDir root;
+    CoreContext core;
+    core.userDataDir = (root.path() + QStringLiteral("/uzytkownik")).toStdString();
+    core.installation.aiServiceUrl = service.url();
+    ScriptedPlatformServices platform;
+    const QString workspace = root.path() + QStringLiteral("/wyceny");
+    ASSERT_TRUE(QDir().mkpath(workspace));
+    QFile settings(workspace + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"onboardingDone": true})");
+    settings.close();
+    AppContext app(std::move(core), platform, AppContext::Options{workspace, QStringLiteral("dark"), false});
+    ASSERT_TRUE(app.bridge().invoke("set_openrouter_config", Json{{"apiKey", "sk-test"}}));
+    QQmlApplicationEngine engine; // goes before the context it shows
+    prepareQml(engine);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Wycenix/qml/Main.qml")));
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    app.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.started(); }, 10000));
+
+    const Offer created = app.offers().createOffer(NewOfferInput{}).value();
+    for (const char* name : {"P0011_REV_E.pdf", "P0011_REV_E.step"}) {
+        QFile file(workspace + u'/' + QString::fromStdString(created.folder) + u'/' +
+                   QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PaneWindow::fixture(name));
+    }
+    const Offer offer = *app.offers().refreshOfferComponents(created.id).value();
+    ASSERT_EQ(offer.components.size(), 1u);
+    window->resize(1440, 900);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    app.router()->navigate(QString::fromStdString("/offers/" + offer.id + "/c/" + offer.components[0].id));
+    QObject* screen = window->findChild<QObject*>(QStringLiteral("componentEditorScreen"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->property("busy").toBool(); }, 30000));
+
+    screen->setProperty("modelShown", true);
+    StepModelViewer* model = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            model = window->findChild<StepModelViewer*>();
+            return model != nullptr && model->ready();
+        },
+        60000))
+        << (model != nullptr ? model->error().toStdString() : "no 3D view");
+    if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        GTEST_SKIP() << "Qt Quick 3D draws nothing without OpenGL; run under xvfb-run";
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 2; }, 10000));
+
+    platform.confirmAnswers.enqueue(true);
+    auto* button = window->findChild<QQuickItem*>(QStringLiteral("aiButton"));
+    ASSERT_NE(button, nullptr);
+    click(*window, *button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.requests().empty(); }, 60000));
+    const Json parts = Json::parse(service.requests().front().body)["messages"][0]["content"];
+    ASSERT_EQ(parts.size(), 3u) << "text, drawing and picture";
+    EXPECT_EQ(parts[1]["file"]["file_data"],
+              "data:application/pdf;base64," +
+                  PaneWindow::fixture("P0011_REV_E.pdf").toBase64().toStdString());
+    EXPECT_EQ(parts[2]["type"], "image_url");
+    const std::string url = parts[2]["image_url"]["url"];
+    const std::string prefix = "data:image/png;base64,";
+    ASSERT_TRUE(url.starts_with(prefix)) << url.substr(0, 40);
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(
+        QByteArray::fromBase64(QByteArray::fromStdString(url.substr(prefix.size()))), "PNG"));
+    EXPECT_GT(picture.width(), 200);
+    EXPECT_GT(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 0)
+        << "the model covers the middle of the view";
+
+    const auto* vm = screen->property("vm").value<ComponentEditorModel*>();
+    ASSERT_NE(vm, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->aiRunning(); }, 10000));
+    EXPECT_EQ(vm->component().material.name, "Stal C45");
 }
 
 } // namespace

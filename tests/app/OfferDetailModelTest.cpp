@@ -740,6 +740,23 @@ TEST_F(OfferBatchTest, SkippedAndFailedComponentsAreToldTogetherAtTheEnd)
     EXPECT_EQ(model->copy().components[0].quantity, 7) << "the screen shows what was saved";
 }
 
+// A stored key that cannot be read is told as the key store words it, naming the file; nothing runs.
+TEST_F(OfferBatchTest, AKeyThatCannotBeReadIsToldInTheKeyStoresWords)
+{
+    test::TestHttpServer server({});
+    useAiService(server);
+    const QString secret = path("uzytkownik/key-protection.secret");
+    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadOther));
+    const auto model = open(withComponents(completeOffer(), {"a.pdf"}, false));
+    model->analyzeAllWithAi();
+    EXPECT_EQ(lastShown().kind, "alert");
+    EXPECT_EQ(lastShown().text, "Nie udało się odczytać sekretu klucza API " + secret +
+                                    ": inni użytkownicy mogą odczytać plik");
+    EXPECT_FALSE(model->batch().value("running").toBool());
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(OfferBatchTest, AFailedSaveStopsTheBatchAndIsTold)
 {
     test::TestHttpServer server({chatReply(c45Answer()), chatReply(c45Answer())});

@@ -116,18 +116,30 @@ TEST_F(AnalyzeVerb, SendsEachDrawingInTurnSavesEachAnswerAndSkipsTheModelAlone)
 
 TEST_F(AnalyzeVerb, NamedComponentsAreAnalysedWhateverTheirStatusAndAFailureExitsWithOne)
 {
-    TestHttpServer server({httpReply(429, "Too Many Requests", "limit")});
+    json document = stored();
+    for (json& component : document["components"]) {
+        if (component["title"] == "P0011 REV E")
+            component["status"] = "quoted";
+    }
+    writeFile(m_workspace / m_number / "oferta.json", document.dump(2));
+    TestHttpServer server({chatReply(kAnswer), httpReply(429, "Too Many Requests", "limit")});
     useService(server);
-    const auto done = runCli(analyze({m_ids["P0019 REV B"]}));
+    const auto done = runCli(analyze({m_ids["P0019 REV B"], m_ids["P0011 REV E"]}));
     EXPECT_EQ(done.exitCode, 1);
     const json printed = json::parse(done.out);
+    EXPECT_EQ(printed["analysed"], (json{{{"id", m_ids["P0011 REV E"]}, {"title", "P0011 REV E"}}}))
+        << "a quoted component named is analysed, in the offer's order";
     EXPECT_EQ(printed["failed"],
               (json{{{"id", m_ids["P0019 REV B"]},
                      {"title", "P0019 REV B"},
                      {"error", "OpenRouter zwróciło błąd (429 Too Many Requests): limit"}}}));
     EXPECT_EQ(printed["message"],
               "Błędy: P0019 REV B: OpenRouter zwróciło błąd (429 Too Many Requests): limit.");
-    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().size(), 2u);
+    const json plate = storedComponent("P0011 REV E");
+    EXPECT_EQ(plate["material"]["name"], "Stal C45");
+    EXPECT_EQ(plate["status"], "quoted") << "the status stays";
+    EXPECT_EQ(storedComponent("P0019 REV B")["material"]["name"], "");
 }
 
 TEST_F(AnalyzeVerb, RefusesBeforeSendingAnything)
@@ -148,6 +160,12 @@ TEST_F(AnalyzeVerb, RefusesBeforeSendingAnything)
     expectRefusal(analyze(),
                   "Skonfiguruj najpierw klucz API OpenRouter w Ustawieniach (sekcja „Integracja AI”).");
     storeKey("sk-test");
+    // A key that is stored but cannot be read is told in the key store's words, naming the file.
+    const fs::path secret = m_root / "user" / "key-protection.secret";
+    fs::permissions(secret, fs::perms::others_read, fs::perm_options::add);
+    expectRefusal(analyze(), "Nie udało się odczytać sekretu klucza API " + secret.string() +
+                                 ": inni użytkownicy mogą odczytać plik");
+    fs::permissions(secret, fs::perms::others_read, fs::perm_options::remove);
     json sent = stored();
     sent["status"] = "sent";
     writeFile(m_workspace / m_number / "oferta.json", sent.dump(2));
@@ -157,25 +175,29 @@ TEST_F(AnalyzeVerb, RefusesBeforeSendingAnything)
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(AnalyzeVerb, CtrlCAbandonsTheRequestAtOnceWithoutASummary)
+// The first answer is saved before the second request goes out; Ctrl+C during that one keeps it.
+TEST_F(AnalyzeVerb, CtrlCAbandonsTheRequestAtOnceKeepsWhatWasSavedAndPrintsNoSummary)
 {
-    TestHttpServer server({""}); // never answered
+    TestHttpServer server({chatReply(kAnswer), ""}); // the second is never answered
     useService(server);
-    const json before = stored();
-    const int child = startCli(analyze({m_ids["P0019 REV B"]}), {}, m_root / "out");
-    for (int i = 0; i < 200 && server.requests().empty(); ++i)
+    const json untouched = storedComponent("P0019 REV B");
+    const int child = startCli(analyze(), {}, m_root / "out", m_root / "err");
+    for (int i = 0; i < 400 && server.requests().size() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(server.requests().size(), 1u);
+    ASSERT_EQ(server.requests().size(), 2u);
     ::kill(child, SIGINT);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_EQ(readFile(m_root / "out"), "");
+    EXPECT_EQ(readFile(m_root / "err"), "Przerwano.\n");
     for (int i = 0; i < 100 && server.abandonedByClients() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(server.abandonedByClients(), 1);
-    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(storedComponent("P0011 REV E")["material"]["name"], "Stal C45");
+    EXPECT_EQ(storedComponent("P0011 REV E")["quantity"], 7);
+    EXPECT_EQ(storedComponent("P0019 REV B"), untouched);
 }
 
 } // namespace

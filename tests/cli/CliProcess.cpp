@@ -55,9 +55,9 @@ CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesyst
 }
 
 int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input,
-             const std::filesystem::path& output)
+             const std::filesystem::path& output, const std::filesystem::path& errors)
 {
-    return spawnProgram(WYCENIX_CLI_PATH, arguments, input, output, "/dev/null");
+    return spawnProgram(WYCENIX_CLI_PATH, arguments, input, output, errors);
 }
 
 } // namespace wycenix::test

@@ -20,9 +20,10 @@ CliOutcome runProgram(const std::string& program, const std::vector<std::string>
 // and waits for it.
 CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesystem::path& input = {});
 
-// Starts wycenix-cli without waiting; its output goes to `output` (discarded when none is given).
-// Answers the process id.
+// Starts wycenix-cli without waiting; its standard output goes to `output`, its standard error to
+// `errors` (each discarded when none is given). Answers the process id.
 int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input,
-             const std::filesystem::path& output = "/dev/null");
+             const std::filesystem::path& output = "/dev/null",
+             const std::filesystem::path& errors = "/dev/null");
 
 } // namespace wycenix::test

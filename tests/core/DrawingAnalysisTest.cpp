@@ -23,6 +23,13 @@ std::string answerWith(const Json& content)
             .dump());
 }
 
+// A redirect of `status` to `target`, with a short body.
+std::string redirectTo(int status, std::string_view reason, const std::string& target)
+{
+    return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\nLocation: " + target +
+           "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
+}
+
 Json arguments(Json pdf, Json snapshot, bool hasStepModel = false, Json materials = Json::array(),
                Json operations = Json::array(), Json services = Json::array())
 {
@@ -272,6 +279,25 @@ TEST_F(DrawingAnalysisTest, EveryFailureHasItsOwnTextAndNeverTheKey)
     EXPECT_FALSE(unreadable.empty());
     EXPECT_FALSE(unreadable.starts_with("OpenRouter") || unreadable.starts_with("Błąd połączenia"))
         << unreadable;
+}
+
+// Redirects are not followed, so neither the key nor the drawing ever reaches the address a
+// reply names: the analysis's redirect is the service's error, the lookup's gives the default model.
+TEST_F(DrawingAnalysisTest, ARedirectIsNotFollowedAndItsTargetNeverHearsOfTheRequest)
+{
+    const std::pair<int, std::string> redirects[] = {
+        {301, "Moved Permanently"}, {302, "Found"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"}};
+    for (const auto& [status, reason] : redirects) {
+        SCOPED_TRACE(status);
+        TestHttpServer elsewhere({jsonReply(R"([{"value":"elsewhere/model"}])"), answerWith("{}")});
+        serve({redirectTo(status, reason, elsewhere.url() + "/api/v1/chat/completions")},
+              std::vector<std::string>{redirectTo(status, reason, elsewhere.url() + "/rest/v1/config")});
+        EXPECT_EQ(fails("analyze_drawing_with_ai", arguments("UERG", nullptr)),
+                  "OpenRouter zwróciło błąd (" + std::to_string(status) + " " + reason + "): moved");
+        EXPECT_EQ(config->requests().size(), 1u);
+        EXPECT_EQ(sentModel(), kDefaultAiModel);
+        EXPECT_TRUE(elsewhere.requests().empty());
+    }
 }
 
 TEST_F(DrawingAnalysisTest, TheKeyIsCheckedBeforeTheDrawingAndTheDrawingBeforeTheAddress)

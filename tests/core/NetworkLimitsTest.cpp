@@ -1,4 +1,6 @@
 #include "NetworkCommandsFixture.h"
+#include "TemporaryFolder.h"
+#include "wycenix/core/OpenRouterKey.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -22,12 +24,26 @@ constexpr RequestTimeouts kShortTimeouts{.connect = 1s, .whole = 3s};
 // it reached, after its own prefix.
 class NetworkLimitsTest : public NetworkCommandsFixture {
 protected:
+    NetworkLimitsTest() { EXPECT_TRUE(storeOpenRouterKey(userData.path(), "sk-test")); }
+
     void pointAt(const std::string& url, RequestTimeouts timeouts = kShortTimeouts)
     {
-        useInstallation({.configServiceUrl = url, .nbpServiceUrl = url}, timeouts);
+        useInstallation({.configServiceUrl = url, .aiServiceUrl = url, .nbpServiceUrl = url}, timeouts,
+                        userData.path());
     }
     std::string rateFailure() { return fails("fetch_exchange_rate", {{"currency", "EUR"}}); }
     std::string messagesFailure() { return fails("fetch_messages"); }
+    std::string analysisFailure()
+    {
+        return fails("analyze_drawing_with_ai", {{"pdfBase64", "UERG"},
+                                                 {"stepSnapshotBase64", nullptr},
+                                                 {"hasStepModel", false},
+                                                 {"knownMaterials", Json::array()},
+                                                 {"knownOperations", Json::array()},
+                                                 {"knownServices", Json::array()}});
+    }
+
+    TemporaryFolder userData;
 };
 
 TEST_F(NetworkLimitsTest, AConnectionNeverMadeEndsAtTheConnectLimit)
@@ -36,6 +52,9 @@ TEST_F(NetworkLimitsTest, AConnectionNeverMadeEndsAtTheConnectLimit)
     pointAt(listener.url());
     EXPECT_EQ(rateFailure(), "Nie udało się połączyć z NBP: przekroczono czas nawiązywania połączenia (1 s)");
     EXPECT_EQ(messagesFailure(), "przekroczono czas nawiązywania połączenia (1 s)");
+    // The model lookup meets the same limit first and falls back; the analysis is a connection failure.
+    EXPECT_EQ(analysisFailure(),
+              "Błąd połączenia z OpenRouter: przekroczono czas nawiązywania połączenia (1 s)");
 }
 
 // However slowly a reply comes, the request has its whole time and no more: silence ends before
