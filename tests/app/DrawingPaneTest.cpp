@@ -180,9 +180,17 @@ TEST_F(DrawingPane, APageWhoseSceneNodeWasDroppedIsDrawnAgain)
     const QList<PdfPageItem*> pages = pageItemsIn(*shown.window()->contentItem());
     ASSERT_EQ(pages.size(), 1);
     PdfPageItem& page = *pages.first();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.drawn(); }, 10000));
-    const QImage drawn = shownPart(*shown.window(), page);
-    ASSERT_FALSE(drawn.isNull());
+    // The view fits the page to its width once laid out, and draws it again at that size: the
+    // picture is taken once two looks a moment apart agree.
+    QImage drawn;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage before = shownPart(*shown.window(), page);
+            QTest::qWait(100);
+            drawn = shownPart(*shown.window(), page);
+            return page.drawn() && !drawn.isNull() && drawn == before;
+        },
+        10000));
 
     // Out of the window the item's node, and with it the only copy of the picture, is gone.
     QQuickItem* row = page.parentItem();
