@@ -142,8 +142,8 @@ template <class Record, class Kind> struct Always {
     void write(Json& out, const Record& record) const { out[key] = Kind::to(record.*member); }
 };
 
-// An optional field: absent, null or mistyped it reads as nothing; `nullable` ones are then written
-// as null, the others not at all.
+// An optional field: a value its kind does not take (absent, null, mistyped) reads as nothing,
+// which `nullable` fields write as null and the others leave out.
 template <class Record, class Kind, bool nullable> struct Held {
     using Owner = Record;
     std::string_view key;
@@ -161,7 +161,7 @@ template <class Record, class Kind, bool nullable> struct Held {
     {
         if (const auto& held = record.*member)
             out[key] = Kind::to(*held);
-        else if (nullable)
+        else if constexpr (nullable)
             out[key] = nullptr;
     }
 };
