@@ -6,6 +6,7 @@
 #include "wycenix/domain/AiAnalysis.h"
 #include "wycenix/domain/ComponentBatch.h"
 #include "wycenix/domain/ComponentEdits.h"
+#include "wycenix/domain/JsonFields.h"
 #include "wycenix/domain/StepReading.h"
 #include "wycenix/step/StepReader.h"
 
@@ -96,11 +97,7 @@ StepMeasure sharedStepMeasure()
 bool aiKeyConfigured(const PlatformBridge& bridge)
 {
     const Result<Json> config = bridge.invoke("get_openrouter_config");
-    if (!config || !config.value().is_object())
-        return false;
-    const auto key = config.value().find("api_key");
-    return key != config.value().end() && key->is_string() &&
-           QString::fromStdString(key->get<std::string>()).trimmed().size() > 0;
+    return config && !QString::fromStdString(textOr(config.value(), "api_key", "")).trimmed().isEmpty();
 }
 
 void analyzeComponentWithAi(const PlatformBridge& bridge, QThreadPool& workers, AnalysisSubject subject,
