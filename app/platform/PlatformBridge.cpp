@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <type_traits>
 
 namespace wycenix {
 namespace {
@@ -17,8 +18,14 @@ template <class T> Result<T> as(Result<Json> reply)
 {
     if (!reply)
         return Error{reply.error()};
+    Json& value = reply.value();
+    // Texts are moved out, not copied: drawings arrive as Base64 texts of megabytes.
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (value.is_string())
+            return std::move(value.get_ref<std::string&>());
+    }
     try {
-        return reply.value().get<T>();
+        return value.get<T>();
     } catch (const Json::exception& e) {
         return Error{e.what()};
     }

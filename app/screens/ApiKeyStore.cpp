@@ -1,6 +1,7 @@
 #include "ApiKeyStore.h"
 
 #include "platform/PlatformBridge.h"
+#include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
 
@@ -18,11 +19,7 @@ QString ApiKeyStore::read()
         setMessage(QString::fromStdString(config.error()));
         return {};
     }
-    if (!config.value().is_object())
-        return {};
-    const auto key = config.value().find("api_key");
-    return key != config.value().end() && key->is_string() ? QString::fromStdString(key->get<std::string>())
-                                                           : QString();
+    return QString::fromStdString(textOr(config.value(), "api_key", ""));
 }
 
 void ApiKeyStore::edit(const QString& text)

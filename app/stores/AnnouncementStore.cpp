@@ -1,7 +1,7 @@
 #include "AnnouncementStore.h"
 
 #include "wycenix/core/AtomicReplace.h"
-#include "wycenix/domain/DocumentText.h"
+#include "wycenix/domain/JsonFields.h"
 #include "wycenix/domain/SafeMarkup.h"
 
 #include <QCoreApplication>
@@ -24,21 +24,14 @@ QSet<QString> readDismissed(const std::optional<std::filesystem::path>& file)
         return ids;
     std::stringstream text;
     text << in.rdbuf();
-    const Json stored = Json::parse(text.str(), nullptr, false);
-    if (!stored.is_array())
-        return ids;
-    for (const Json& id : stored) {
-        if (id.is_string())
-            ids.insert(QString::fromStdString(id.get<std::string>()));
-    }
+    for (const std::string& id : textsOf(Json::parse(text.str(), nullptr, false)))
+        ids.insert(QString::fromStdString(id));
     return ids;
 }
 
 QString textOf(const Json& record, const char* key)
 {
-    const auto found = record.find(key);
-    return found != record.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
-                                                       : QString();
+    return QString::fromStdString(textOr(record, key, ""));
 }
 
 QVariantMap cardOf(const Json& record)
@@ -52,15 +45,13 @@ QVariantMap cardOf(const Json& record)
     const QString buttonText = textOf(record, "button_text");
     const QString buttonUrl = textOf(record, "button_url");
     const bool hasButton = !buttonText.isEmpty() && !buttonUrl.isEmpty();
-    const auto dismissible = record.find("dismissible");
     return {
         {QStringLiteral("id"), textOf(record, "id")},
         {QStringLiteral("html"),
          QString::fromStdString(sanitizeMarkup(textOf(record, "message").toStdString()))},
         {QStringLiteral("tone"), known ? level : QString()},
         {QStringLiteral("icon"), icon},
-        {QStringLiteral("dismissible"),
-         dismissible != record.end() && dismissible->is_boolean() && dismissible->get<bool>()},
+        {QStringLiteral("dismissible"), boolOr(record, "dismissible", false)},
         {QStringLiteral("buttonText"), hasButton ? buttonText : QString()},
         {QStringLiteral("buttonUrl"), hasButton ? buttonUrl : QString()},
     };

@@ -6,6 +6,7 @@
 #include "wycenix/domain/AiAnalysis.h"
 #include "wycenix/domain/ComponentBatch.h"
 #include "wycenix/domain/ComponentEdits.h"
+#include "wycenix/domain/JsonFields.h"
 #include "wycenix/domain/StepReading.h"
 #include "wycenix/step/StepReader.h"
 
@@ -98,11 +99,9 @@ std::optional<std::string> aiKeyRefusal(const PlatformBridge& bridge)
     const Result<Json> config = bridge.invoke("get_openrouter_config");
     if (!config)
         return config.error();
-    const auto key = config.value().find("api_key");
-    if (key != config.value().end() && key->is_string() &&
-        !QString::fromStdString(key->get<std::string>()).trimmed().isEmpty())
-        return std::nullopt;
-    return std::string(kAiKeyMissingText);
+    if (QString::fromStdString(textOr(config.value(), "api_key", "")).trimmed().isEmpty())
+        return std::string(kAiKeyMissingText);
+    return std::nullopt;
 }
 
 void analyzeComponentWithAi(const PlatformBridge& bridge, QThreadPool& workers, AnalysisSubject subject,

@@ -4,6 +4,7 @@
 #include "stores/NumberedFolder.h"
 #include "stores/SettingsStore.h"
 #include "wycenix/domain/FileNames.h"
+#include "wycenix/domain/JsonFields.h"
 #include "wycenix/domain/Numbering.h"
 
 #include <algorithm>
@@ -43,10 +44,10 @@ ProductionStore::ReadOrders ProductionStore::read(const PlatformBridge& bridge, 
         return read;
     }
     for (const Json& entry : entries.value()) {
-        const auto text = entry.find("json");
-        if (text == entry.end() || !text->is_string())
+        const Json& text = memberOrNull(entry, "json");
+        if (!text.is_string())
             continue;
-        if (auto order = parseProductionOrder(text->get<std::string>()))
+        if (auto order = parseProductionOrder(text.get_ref<const std::string&>()))
             read.orders.push_back(std::move(*order));
     }
     std::stable_sort(

@@ -3,6 +3,7 @@
 #include "platform/PlatformBridge.h"
 #include "wycenix/core/DamagedDocument.h"
 #include "wycenix/core/Workspace.h"
+#include "wycenix/domain/JsonFields.h"
 
 #include <QDebug>
 #include <chrono>
@@ -123,9 +124,8 @@ QString SettingsStore::workspace() const
 void SettingsStore::patch(const Json& changes)
 {
     publish(patchSettings(m_settings, changes));
-    if (const auto theme = changes.find("theme"); changes.is_object() && theme != changes.end() &&
-                                                  theme->is_string() && !theme->get<std::string>().empty())
-        applyTheme(fromUtf8(theme->get<std::string>()));
+    if (const std::string theme = textOr(changes, "theme", ""); !theme.empty())
+        applyTheme(fromUtf8(theme));
     scheduleSave();
 }
 

@@ -1,39 +1,38 @@
 #include "wycenix/domain/AppSettings.h"
 
-#include "RecordJson.h"
-#include "RecordLists.h"
 #include "wycenix/domain/DefaultCatalogs.h"
 #include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
 namespace {
 
-// The stored value of `key` when the document holds it, else the default's.
-template <class Record, class Read>
-auto storedOr(const Json& stored, std::string_view key, const Record& fallback, Read read)
+using namespace fields;
+
+constexpr auto kFields = table(
+    flag("onboardingDone", &AppSettings::onboardingDone),
+    orNull<Text>("workspacePath", &AppSettings::workspacePath), text("theme", &AppSettings::theme, "dark"),
+    text("defaultCurrency", &AppSettings::defaultCurrency, "PLN"),
+    number("defaultMarginPct", &AppSettings::defaultMarginPct, 25), records("users", &AppSettings::users),
+    orNull<Text>("activeUserId", &AppSettings::activeUserId), records("materials", &AppSettings::materials),
+    records("operations", &AppSettings::operations),
+    records("externalServices", &AppSettings::externalServices), records("clients", &AppSettings::clients),
+    nested("company", &AppSettings::company));
+
+// `base` with each top-level member of `changes` replacing its own, whole.
+Json overlaid(Json base, const Json& changes)
 {
-    const auto value = presentValue(stored, key);
-    return value ? read(*value) : fallback;
+    if (changes.is_object()) {
+        for (const auto& [key, value] : changes.items())
+            base[key] = value;
+    }
+    return base;
 }
 
 } // namespace
 
 Json AppSettings::toJson() const
 {
-    Json out = {{"onboardingDone", onboardingDone},
-                {"workspacePath", nullableJson(workspacePath)},
-                {"theme", theme},
-                {"defaultCurrency", defaultCurrency},
-                {"defaultMarginPct", defaultMarginPct},
-                {"users", recordsToJson(users)},
-                {"activeUserId", nullableJson(activeUserId)},
-                {"materials", recordsToJson(materials)},
-                {"operations", recordsToJson(operations)},
-                {"externalServices", recordsToJson(externalServices)},
-                {"clients", recordsToJson(clients)},
-                {"company", company.toJson()}};
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 AppSettings defaultSettings()
@@ -47,29 +46,9 @@ AppSettings defaultSettings()
 
 AppSettings settingsFromDocument(const Json& stored)
 {
-    AppSettings settings = defaultSettings();
     if (!stored.is_object())
-        return settings;
-    settings.onboardingDone = boolOr(stored, "onboardingDone", settings.onboardingDone);
-    settings.workspacePath = optionalText(stored, "workspacePath");
-    settings.theme = textOr(stored, "theme", settings.theme);
-    settings.defaultCurrency = textOr(stored, "defaultCurrency", settings.defaultCurrency);
-    settings.defaultMarginPct = numberOr(stored, "defaultMarginPct", settings.defaultMarginPct);
-    settings.users = storedOr(stored, "users", settings.users, recordsFromJson<AppUser>);
-    settings.activeUserId = optionalText(stored, "activeUserId");
-    settings.materials = storedOr(stored, "materials", settings.materials, recordsFromJson<CatalogMaterial>);
-    settings.operations =
-        storedOr(stored, "operations", settings.operations, recordsFromJson<CatalogOperation>);
-    settings.externalServices =
-        storedOr(stored, "externalServices", settings.externalServices, recordsFromJson<CatalogService>);
-    settings.clients = storedOr(stored, "clients", settings.clients, recordsFromJson<Client>);
-    const auto company = presentValue(stored, "company");
-    if (company && company->is_object())
-        settings.company = CompanyInfo::fromJson(*company);
-    settings.extra = unknownMembers(stored, {"onboardingDone", "workspacePath", "theme", "defaultCurrency",
-                                             "defaultMarginPct", "users", "activeUserId", "materials",
-                                             "operations", "externalServices", "clients", "company"});
-    return settings;
+        return defaultSettings();
+    return kFields.read(overlaid(defaultSettings().toJson(), stored));
 }
 
 Json settingsDocument(const AppSettings& settings)
@@ -81,12 +60,7 @@ Json settingsDocument(const AppSettings& settings)
 
 AppSettings patchSettings(const AppSettings& settings, const Json& changes)
 {
-    Json record = settings.toJson();
-    if (changes.is_object()) {
-        for (const auto& [key, value] : changes.items())
-            record[key] = value;
-    }
-    return settingsFromDocument(record);
+    return settingsFromDocument(overlaid(settings.toJson(), changes));
 }
 
 std::string activeUserName(const AppSettings& settings)

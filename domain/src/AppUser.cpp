@@ -3,17 +3,22 @@
 #include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
+namespace {
+
+using namespace fields;
+
+constexpr auto kFields = table(text("id", &AppUser::id), text("name", &AppUser::name));
+
+} // namespace
 
 AppUser AppUser::fromJson(const Json& stored)
 {
-    return {textOr(stored, "id", ""), textOr(stored, "name", ""), unknownMembers(stored, {"id", "name"})};
+    return kFields.read(stored);
 }
 
 Json AppUser::toJson() const
 {
-    Json out = {{"id", id}, {"name", name}};
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 } // namespace wycenix

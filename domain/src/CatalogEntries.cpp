@@ -6,63 +6,57 @@
 namespace wycenix {
 namespace {
 
+using namespace fields;
+
 // Density of materials whose name matches no built-in material.
 constexpr double kFallbackDensity = 7.8;
+
+constexpr auto kMaterialFields =
+    table(text("id", &CatalogMaterial::id), text("name", &CatalogMaterial::name),
+          number("pricePerKg", &CatalogMaterial::pricePerKg), number("density", &CatalogMaterial::density));
+
+constexpr auto kOperationFields =
+    table(text("id", &CatalogOperation::id), text("name", &CatalogOperation::name),
+          number("programmingRate", &CatalogOperation::programmingRate),
+          number("setupRate", &CatalogOperation::setupRate), number("millRate", &CatalogOperation::millRate));
+
+constexpr auto kServiceFields =
+    table(text("id", &CatalogService::id), text("name", &CatalogService::name),
+          number("ratePerUnit", &CatalogService::ratePerUnit), text("unit", &CatalogService::unit));
 
 } // namespace
 
 CatalogMaterial CatalogMaterial::fromJson(const Json& stored)
 {
-    CatalogMaterial material{textOr(stored, "id", ""), textOr(stored, "name", ""),
-                             numberOr(stored, "pricePerKg", 0), 0,
-                             unknownMembers(stored, {"id", "name", "pricePerKg", "density"})};
-    const auto density = presentValue(stored, "density");
-    if (density && density->is_number())
-        material.density = density->get<double>();
-    else
+    CatalogMaterial material = kMaterialFields.read(stored);
+    if (!memberOrNull(stored, "density").is_number())
         material.density = defaultMaterialDensity(material.name).value_or(kFallbackDensity);
     return material;
 }
 
 Json CatalogMaterial::toJson() const
 {
-    Json out = {{"id", id}, {"name", name}, {"pricePerKg", pricePerKg}, {"density", density}};
-    appendMembers(out, extra);
-    return out;
+    return kMaterialFields.write(*this);
 }
 
 CatalogOperation CatalogOperation::fromJson(const Json& stored)
 {
-    return {textOr(stored, "id", ""),
-            textOr(stored, "name", ""),
-            numberOr(stored, "programmingRate", 0),
-            numberOr(stored, "setupRate", 0),
-            numberOr(stored, "millRate", 0),
-            unknownMembers(stored, {"id", "name", "programmingRate", "setupRate", "millRate"})};
+    return kOperationFields.read(stored);
 }
 
 Json CatalogOperation::toJson() const
 {
-    Json out = {{"id", id},
-                {"name", name},
-                {"programmingRate", programmingRate},
-                {"setupRate", setupRate},
-                {"millRate", millRate}};
-    appendMembers(out, extra);
-    return out;
+    return kOperationFields.write(*this);
 }
 
 CatalogService CatalogService::fromJson(const Json& stored)
 {
-    return {textOr(stored, "id", ""), textOr(stored, "name", ""), numberOr(stored, "ratePerUnit", 0),
-            textOr(stored, "unit", ""), unknownMembers(stored, {"id", "name", "ratePerUnit", "unit"})};
+    return kServiceFields.read(stored);
 }
 
 Json CatalogService::toJson() const
 {
-    Json out = {{"id", id}, {"name", name}, {"ratePerUnit", ratePerUnit}, {"unit", unit}};
-    appendMembers(out, extra);
-    return out;
+    return kServiceFields.write(*this);
 }
 
 } // namespace wycenix

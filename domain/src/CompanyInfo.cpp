@@ -2,57 +2,47 @@
 
 #include "wycenix/domain/JsonFields.h"
 
-#include <array>
-#include <utility>
-
 namespace wycenix {
 namespace {
 
-using TextMember = std::optional<std::string> CompanyInfo::*;
+using namespace fields;
 
-constexpr std::array<std::pair<const char*, TextMember>, 8> kTexts = {{
-    {"name", &CompanyInfo::name},
-    {"nip", &CompanyInfo::nip},
-    {"address", &CompanyInfo::address},
-    {"postalCode", &CompanyInfo::postalCode},
-    {"city", &CompanyInfo::city},
-    {"phone", &CompanyInfo::phone},
-    {"email", &CompanyInfo::email},
-    {"bankAccount", &CompanyInfo::bankAccount},
-}};
+// A company text once stored: any value that is not a text reads as "".
+struct StoredText : Text {
+    static bool fits(const Json&) { return true; }
+    static Value from(const Json& value) { return value.is_string() ? value.get<std::string>() : Value(); }
+};
+
+// The logo once stored: a data URL, or null for anything else.
+struct StoredLogo {
+    using Value = std::optional<std::string>;
+    static bool fits(const Json&) { return true; }
+    static Value from(const Json& value)
+    {
+        return value.is_string() ? Value(value.get<std::string>()) : std::nullopt;
+    }
+    static Json to(const Value& logo) { return logo ? Json(*logo) : Json(nullptr); }
+};
+
+constexpr auto kFields = table(
+    whenHeld<StoredText>("name", &CompanyInfo::name), whenHeld<StoredText>("nip", &CompanyInfo::nip),
+    whenHeld<StoredText>("address", &CompanyInfo::address),
+    whenHeld<StoredText>("postalCode", &CompanyInfo::postalCode),
+    whenHeld<StoredText>("city", &CompanyInfo::city), whenHeld<StoredText>("phone", &CompanyInfo::phone),
+    whenHeld<StoredText>("email", &CompanyInfo::email),
+    whenHeld<StoredText>("bankAccount", &CompanyInfo::bankAccount),
+    whenHeld<StoredLogo>("logoDataUrl", &CompanyInfo::logoDataUrl));
 
 } // namespace
 
 CompanyInfo CompanyInfo::fromJson(const Json& stored)
 {
-    CompanyInfo company;
-    for (const auto& [key, member] : kTexts) {
-        const auto value = presentValue(stored, key);
-        company.*member = value ? std::optional<std::string>(textOr(stored, key, "")) : std::nullopt;
-    }
-    const auto logo = presentValue(stored, "logoDataUrl");
-    if (!logo)
-        company.logoDataUrl = std::nullopt;
-    else if (logo->is_string())
-        company.logoDataUrl = std::optional<std::string>(logo->get<std::string>());
-    else
-        company.logoDataUrl = std::optional<std::string>();
-    company.extra = unknownMembers(stored, {"name", "nip", "address", "postalCode", "city", "phone", "email",
-                                            "bankAccount", "logoDataUrl"});
-    return company;
+    return kFields.read(stored);
 }
 
 Json CompanyInfo::toJson() const
 {
-    Json out = Json::object();
-    for (const auto& [key, member] : kTexts) {
-        if (this->*member)
-            out[key] = *(this->*member);
-    }
-    if (logoDataUrl)
-        out["logoDataUrl"] = *logoDataUrl ? Json(**logoDataUrl) : Json(nullptr);
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 } // namespace wycenix

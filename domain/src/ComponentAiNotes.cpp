@@ -1,62 +1,40 @@
 #include "wycenix/domain/ComponentAiNotes.h"
 
-#include "RecordJson.h"
+#include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
 namespace {
 
-std::optional<bool> optionalBool(const Json& object, std::string_view key)
-{
-    const std::optional<Json> value = presentValue(object, key);
-    return value && value->is_boolean() ? std::optional<bool>(value->get<bool>()) : std::nullopt;
-}
+using namespace fields;
 
-std::optional<std::vector<std::string>> optionalTextList(const Json& object, std::string_view key)
-{
-    const std::optional<Json> value = presentValue(object, key);
-    return value && value->is_array() ? std::optional(textList(object, key)) : std::nullopt;
-}
+constexpr auto kFilledFields = table(whenHeld<Flag>("material", &AiFilled::material),
+                                     whenHeld<Flag>("operations", &AiFilled::operations),
+                                     whenHeld<Flag>("externalServices", &AiFilled::externalServices));
+
+constexpr auto kUnmatchedFields = table(whenHeld<Text>("material", &AiUnmatched::material),
+                                        whenHeld<Texts>("operations", &AiUnmatched::operations),
+                                        whenHeld<Texts>("externalServices", &AiUnmatched::externalServices));
 
 } // namespace
 
-AiFilled AiFilled::fromJson(const Json& object)
+AiFilled AiFilled::fromJson(const Json& stored)
 {
-    AiFilled filled;
-    filled.material = optionalBool(object, "material");
-    filled.operations = optionalBool(object, "operations");
-    filled.externalServices = optionalBool(object, "externalServices");
-    filled.extra = unknownMembers(object, {"material", "operations", "externalServices"});
-    return filled;
+    return kFilledFields.read(stored);
 }
 
 Json AiFilled::toJson() const
 {
-    Json out = Json::object();
-    putIfPresent(out, "material", material);
-    putIfPresent(out, "operations", operations);
-    putIfPresent(out, "externalServices", externalServices);
-    appendMembers(out, extra);
-    return out;
+    return kFilledFields.write(*this);
 }
 
-AiUnmatched AiUnmatched::fromJson(const Json& object)
+AiUnmatched AiUnmatched::fromJson(const Json& stored)
 {
-    AiUnmatched unmatched;
-    unmatched.material = optionalText(object, "material");
-    unmatched.operations = optionalTextList(object, "operations");
-    unmatched.externalServices = optionalTextList(object, "externalServices");
-    unmatched.extra = unknownMembers(object, {"material", "operations", "externalServices"});
-    return unmatched;
+    return kUnmatchedFields.read(stored);
 }
 
 Json AiUnmatched::toJson() const
 {
-    Json out = Json::object();
-    putIfPresent(out, "material", material);
-    putIfPresent(out, "operations", operations);
-    putIfPresent(out, "externalServices", externalServices);
-    appendMembers(out, extra);
-    return out;
+    return kUnmatchedFields.write(*this);
 }
 
 } // namespace wycenix

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 namespace wycenix {
-namespace {
 
-const Json* member(const Json& object, std::string_view key)
+const Json* presentValue(const Json& object, std::string_view key)
 {
     if (!object.is_object())
         return nullptr;
@@ -13,33 +12,38 @@ const Json* member(const Json& object, std::string_view key)
     return it == object.end() ? nullptr : &*it;
 }
 
-} // namespace
-
-double numberOr(const Json& object, std::string_view key, double fallback)
+const Json& memberOrNull(const Json& object, std::string_view key)
 {
-    const Json* value = member(object, key);
-    return value && value->is_number() ? value->get<double>() : fallback;
+    static const Json null;
+    const Json* value = presentValue(object, key);
+    return value ? *value : null;
 }
 
-std::string textOr(const Json& object, std::string_view key, std::string fallback)
+std::string textOr(const Json& object, std::string_view key, std::string_view fallback)
 {
-    const Json* value = member(object, key);
-    return value && value->is_string() ? value->get<std::string>() : std::move(fallback);
+    const Json* value = presentValue(object, key);
+    return value && value->is_string() ? value->get<std::string>() : std::string(fallback);
 }
 
 bool boolOr(const Json& object, std::string_view key, bool fallback)
 {
-    const Json* value = member(object, key);
+    const Json* value = presentValue(object, key);
     return value && value->is_boolean() ? value->get<bool>() : fallback;
 }
 
-std::optional<Json> presentValue(const Json& object, std::string_view key)
+std::vector<std::string> textsOf(const Json& list)
 {
-    const Json* value = member(object, key);
-    return value ? std::optional<Json>(*value) : std::nullopt;
+    std::vector<std::string> out;
+    if (!list.is_array())
+        return out;
+    for (const Json& element : list) {
+        if (element.is_string())
+            out.push_back(element.get<std::string>());
+    }
+    return out;
 }
 
-Json unknownMembers(const Json& object, std::initializer_list<std::string_view> known)
+Json unknownMembers(const Json& object, std::span<const std::string_view> known)
 {
     Json out; // stays null, which allocates nothing, unless there are unknown members
     if (!object.is_object())

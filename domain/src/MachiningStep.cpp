@@ -3,42 +3,30 @@
 #include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
+namespace {
 
-MachiningStep MachiningStep::fromJson(const Json& object)
+using namespace fields;
+
+constexpr auto kFields =
+    table(text("id", &MachiningStep::id), text("name", &MachiningStep::name),
+          number("setupTimeMin", &MachiningStep::setupTimeMin),
+          number("programmingTimeMin", &MachiningStep::programmingTimeMin),
+          number("runTimeMinPerPart", &MachiningStep::runTimeMinPerPart),
+          number("programmingRate", &MachiningStep::programmingRate),
+          number("setupRate", &MachiningStep::setupRate), number("millRate", &MachiningStep::millRate),
+          number("fineToleranceFactor", &MachiningStep::fineToleranceFactor, 1),
+          number("complexityFactor", &MachiningStep::complexityFactor, 1));
+
+} // namespace
+
+MachiningStep MachiningStep::fromJson(const Json& stored)
 {
-    MachiningStep step;
-    step.id = textOr(object, "id", "");
-    step.name = textOr(object, "name", "");
-    step.setupTimeMin = numberOr(object, "setupTimeMin", 0);
-    step.programmingTimeMin = numberOr(object, "programmingTimeMin", 0);
-    step.runTimeMinPerPart = numberOr(object, "runTimeMinPerPart", 0);
-    step.programmingRate = numberOr(object, "programmingRate", 0);
-    step.setupRate = numberOr(object, "setupRate", 0);
-    step.millRate = numberOr(object, "millRate", 0);
-    step.fineToleranceFactor = numberOr(object, "fineToleranceFactor", 1);
-    step.complexityFactor = numberOr(object, "complexityFactor", 1);
-    step.extra = unknownMembers(object, {"id", "name", "setupTimeMin", "programmingTimeMin",
-                                         "runTimeMinPerPart", "programmingRate", "setupRate", "millRate",
-                                         "fineToleranceFactor", "complexityFactor"});
-    return step;
+    return kFields.read(stored);
 }
 
 Json MachiningStep::toJson() const
 {
-    Json out = {
-        {"id", id},
-        {"name", name},
-        {"setupTimeMin", setupTimeMin},
-        {"programmingTimeMin", programmingTimeMin},
-        {"runTimeMinPerPart", runTimeMinPerPart},
-        {"programmingRate", programmingRate},
-        {"setupRate", setupRate},
-        {"millRate", millRate},
-        {"fineToleranceFactor", fineToleranceFactor},
-        {"complexityFactor", complexityFactor},
-    };
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 } // namespace wycenix

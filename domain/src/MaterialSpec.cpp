@@ -3,33 +3,27 @@
 #include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
+namespace {
 
-MaterialSpec MaterialSpec::fromJson(const Json& object)
+using namespace fields;
+
+constexpr auto kFields =
+    table(text("name", &MaterialSpec::name), text("shape", &MaterialSpec::shape, "block"),
+          number("length", &MaterialSpec::length), number("width", &MaterialSpec::width),
+          number("height", &MaterialSpec::height), number("diameter", &MaterialSpec::diameter),
+          number("density", &MaterialSpec::density), number("pricePerKg", &MaterialSpec::pricePerKg),
+          number("scrapFactor", &MaterialSpec::scrapFactor));
+
+} // namespace
+
+MaterialSpec MaterialSpec::fromJson(const Json& stored)
 {
-    MaterialSpec material;
-    material.name = textOr(object, "name", "");
-    material.shape = textOr(object, "shape", "block");
-    material.length = numberOr(object, "length", 0);
-    material.width = numberOr(object, "width", 0);
-    material.height = numberOr(object, "height", 0);
-    material.diameter = numberOr(object, "diameter", 0);
-    material.density = numberOr(object, "density", 0);
-    material.pricePerKg = numberOr(object, "pricePerKg", 0);
-    material.scrapFactor = numberOr(object, "scrapFactor", 0);
-    material.extra = unknownMembers(object, {"name", "shape", "length", "width", "height", "diameter",
-                                             "density", "pricePerKg", "scrapFactor"});
-    return material;
+    return kFields.read(stored);
 }
 
 Json MaterialSpec::toJson() const
 {
-    Json out = {
-        {"name", name},       {"shape", shape},           {"length", length},
-        {"width", width},     {"height", height},         {"diameter", diameter},
-        {"density", density}, {"pricePerKg", pricePerKg}, {"scrapFactor", scrapFactor},
-    };
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 } // namespace wycenix

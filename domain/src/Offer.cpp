@@ -1,9 +1,26 @@
 #include "wycenix/domain/Offer.h"
 
-#include "RecordJson.h"
-#include "RecordLists.h"
+#include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
+namespace {
+
+using namespace fields;
+
+constexpr auto kFields = table(
+    text("id", &Offer::id), text("number", &Offer::number), text("folder", &Offer::folder),
+    orNull<Text>("clientId", &Offer::clientId), text("title", &Offer::title),
+    records("components", &Offer::components), text("status", &Offer::status, kOfferDraft),
+    records("statusHistory", &Offer::statusHistory), orNull<Text>("validUntil", &Offer::validUntil),
+    text("paymentConditions", &Offer::paymentConditions), number("deliveryDays", &Offer::deliveryDays, 21),
+    text("notes", &Offer::notes), text("preparedBy", &Offer::preparedBy), text("currency", &Offer::currency),
+    number("exchangeRate", &Offer::exchangeRate, 1), number("shippingFlat", &Offer::shippingFlat),
+    number("discountPct", &Offer::discountPct), orNull<Text>("pdfGeneratedAt", &Offer::pdfGeneratedAt),
+    orNull<Text>("productionOrderId", &Offer::productionOrderId),
+    orNull<Text>("productionOrderNumber", &Offer::productionOrderNumber),
+    text("createdAt", &Offer::createdAt), text("updatedAt", &Offer::updatedAt));
+
+} // namespace
 
 std::string offerStatusLabel(const std::string& status)
 {
@@ -27,69 +44,14 @@ std::string componentStatusLabel(const std::string& status)
     return status;
 }
 
-Offer Offer::fromJson(const Json& object)
+Offer Offer::fromJson(const Json& stored)
 {
-    Offer offer;
-    offer.id = textOr(object, "id", "");
-    offer.number = textOr(object, "number", "");
-    offer.folder = textOr(object, "folder", "");
-    offer.clientId = optionalText(object, "clientId");
-    offer.title = textOr(object, "title", "");
-    offer.components = recordsFromJson<OfferComponent>(memberOrNull(object, "components"));
-    offer.status = textOr(object, "status", kOfferDraft);
-    offer.statusHistory = recordsFromJson<StatusChange>(memberOrNull(object, "statusHistory"));
-    offer.validUntil = optionalText(object, "validUntil");
-    offer.paymentConditions = textOr(object, "paymentConditions", "");
-    offer.deliveryDays = numberOr(object, "deliveryDays", 21);
-    offer.notes = textOr(object, "notes", "");
-    offer.preparedBy = textOr(object, "preparedBy", "");
-    offer.currency = textOr(object, "currency", "");
-    offer.exchangeRate = numberOr(object, "exchangeRate", 1);
-    offer.shippingFlat = numberOr(object, "shippingFlat", 0);
-    offer.discountPct = numberOr(object, "discountPct", 0);
-    offer.pdfGeneratedAt = optionalText(object, "pdfGeneratedAt");
-    offer.productionOrderId = optionalText(object, "productionOrderId");
-    offer.productionOrderNumber = optionalText(object, "productionOrderNumber");
-    offer.createdAt = textOr(object, "createdAt", "");
-    offer.updatedAt = textOr(object, "updatedAt", "");
-    offer.extra = unknownMembers(
-        object,
-        {"id",           "number",      "folder",         "clientId",          "title",
-         "components",   "status",      "statusHistory",  "validUntil",        "paymentConditions",
-         "deliveryDays", "notes",       "preparedBy",     "currency",          "exchangeRate",
-         "shippingFlat", "discountPct", "pdfGeneratedAt", "productionOrderId", "productionOrderNumber",
-         "createdAt",    "updatedAt"});
-    return offer;
+    return kFields.read(stored);
 }
 
 Json Offer::toJson() const
 {
-    Json out = {
-        {"id", id},
-        {"number", number},
-        {"folder", folder},
-        {"clientId", nullableJson(clientId)},
-        {"title", title},
-        {"components", recordsToJson(components)},
-        {"status", status},
-        {"statusHistory", recordsToJson(statusHistory)},
-        {"validUntil", nullableJson(validUntil)},
-        {"paymentConditions", paymentConditions},
-        {"deliveryDays", deliveryDays},
-        {"notes", notes},
-        {"preparedBy", preparedBy},
-        {"currency", currency},
-        {"exchangeRate", exchangeRate},
-        {"shippingFlat", shippingFlat},
-        {"discountPct", discountPct},
-        {"pdfGeneratedAt", nullableJson(pdfGeneratedAt)},
-        {"productionOrderId", nullableJson(productionOrderId)},
-        {"productionOrderNumber", nullableJson(productionOrderNumber)},
-        {"createdAt", createdAt},
-        {"updatedAt", updatedAt},
-    };
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 } // namespace wycenix

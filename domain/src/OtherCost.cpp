@@ -3,28 +3,24 @@
 #include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
+namespace {
 
-OtherCost OtherCost::fromJson(const Json& object)
+using namespace fields;
+
+constexpr auto kFields =
+    table(text("id", &OtherCost::id), text("name", &OtherCost::name),
+          number("costPerPart", &OtherCost::costPerPart), number("costFlat", &OtherCost::costFlat));
+
+} // namespace
+
+OtherCost OtherCost::fromJson(const Json& stored)
 {
-    OtherCost cost;
-    cost.id = textOr(object, "id", "");
-    cost.name = textOr(object, "name", "");
-    cost.costPerPart = numberOr(object, "costPerPart", 0);
-    cost.costFlat = numberOr(object, "costFlat", 0);
-    cost.extra = unknownMembers(object, {"id", "name", "costPerPart", "costFlat"});
-    return cost;
+    return kFields.read(stored);
 }
 
 Json OtherCost::toJson() const
 {
-    Json out = {
-        {"id", id},
-        {"name", name},
-        {"costPerPart", costPerPart},
-        {"costFlat", costFlat},
-    };
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 } // namespace wycenix

@@ -3,27 +3,25 @@
 #include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
+namespace {
 
-PostProcessingItem PostProcessingItem::fromJson(const Json& object)
+using namespace fields;
+
+constexpr auto kFields =
+    table(text("id", &PostProcessingItem::id), text("name", &PostProcessingItem::name),
+          number("costPerPart", &PostProcessingItem::costPerPart),
+          number("costFlat", &PostProcessingItem::costFlat), flag("enabled", &PostProcessingItem::enabled));
+
+} // namespace
+
+PostProcessingItem PostProcessingItem::fromJson(const Json& stored)
 {
-    PostProcessingItem item;
-    item.id = textOr(object, "id", "");
-    item.name = textOr(object, "name", "");
-    item.costPerPart = numberOr(object, "costPerPart", 0);
-    item.costFlat = numberOr(object, "costFlat", 0);
-    item.enabled = boolOr(object, "enabled", false);
-    item.extra = unknownMembers(object, {"id", "name", "costPerPart", "costFlat", "enabled"});
-    return item;
+    return kFields.read(stored);
 }
 
 Json PostProcessingItem::toJson() const
 {
-    Json out = {
-        {"id", id},           {"name", name}, {"costPerPart", costPerPart}, {"costFlat", costFlat},
-        {"enabled", enabled},
-    };
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 } // namespace wycenix

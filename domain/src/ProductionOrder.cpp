@@ -1,9 +1,31 @@
 #include "wycenix/domain/ProductionOrder.h"
 
-#include "RecordJson.h"
-#include "RecordLists.h"
+#include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
+namespace {
+
+using namespace fields;
+
+constexpr auto kItemFields =
+    table(text("id", &ProductionItem::id), text("sourceComponentId", &ProductionItem::sourceComponentId),
+          text("title", &ProductionItem::title), number("quantity", &ProductionItem::quantity, 1),
+          text("materialName", &ProductionItem::materialName),
+          text("materialSummary", &ProductionItem::materialSummary),
+          texts("operations", &ProductionItem::operations),
+          texts("externalServices", &ProductionItem::externalServices), text("pdf", &ProductionItem::pdf),
+          whenHeld<Text>("stepFile", &ProductionItem::stepFile),
+          text("status", &ProductionItem::status, kProductionQueued),
+          records("statusHistory", &ProductionItem::statusHistory));
+
+constexpr auto kFields = table(
+    text("id", &ProductionOrder::id), text("number", &ProductionOrder::number),
+    text("folder", &ProductionOrder::folder), text("offerId", &ProductionOrder::offerId),
+    text("offerNumber", &ProductionOrder::offerNumber), orNull<Text>("clientId", &ProductionOrder::clientId),
+    records("components", &ProductionOrder::components), text("createdAt", &ProductionOrder::createdAt),
+    text("createdBy", &ProductionOrder::createdBy));
+
+} // namespace
 
 std::string productionStatusLabel(const std::string& status)
 {
@@ -31,79 +53,24 @@ std::string productionStatusMark(const std::string& status)
     return "";
 }
 
-ProductionItem ProductionItem::fromJson(const Json& object)
+ProductionItem ProductionItem::fromJson(const Json& stored)
 {
-    ProductionItem item;
-    item.id = textOr(object, "id", "");
-    item.sourceComponentId = textOr(object, "sourceComponentId", "");
-    item.title = textOr(object, "title", "");
-    item.quantity = numberOr(object, "quantity", 1);
-    item.materialName = textOr(object, "materialName", "");
-    item.materialSummary = textOr(object, "materialSummary", "");
-    item.operations = textList(object, "operations");
-    item.externalServices = textList(object, "externalServices");
-    item.pdf = textOr(object, "pdf", "");
-    item.stepFile = optionalText(object, "stepFile");
-    item.status = textOr(object, "status", kProductionQueued);
-    item.statusHistory = recordsFromJson<StatusChange>(memberOrNull(object, "statusHistory"));
-    item.extra = unknownMembers(object, {"id", "sourceComponentId", "title", "quantity", "materialName",
-                                         "materialSummary", "operations", "externalServices", "pdf",
-                                         "stepFile", "status", "statusHistory"});
-    return item;
+    return kItemFields.read(stored);
 }
 
 Json ProductionItem::toJson() const
 {
-    Json out = {
-        {"id", id},
-        {"sourceComponentId", sourceComponentId},
-        {"title", title},
-        {"quantity", quantity},
-        {"materialName", materialName},
-        {"materialSummary", materialSummary},
-        {"operations", operations},
-        {"externalServices", externalServices},
-        {"pdf", pdf},
-    };
-    putIfPresent(out, "stepFile", stepFile);
-    out["status"] = status;
-    out["statusHistory"] = recordsToJson(statusHistory);
-    appendMembers(out, extra);
-    return out;
+    return kItemFields.write(*this);
 }
 
-ProductionOrder ProductionOrder::fromJson(const Json& object)
+ProductionOrder ProductionOrder::fromJson(const Json& stored)
 {
-    ProductionOrder order;
-    order.id = textOr(object, "id", "");
-    order.number = textOr(object, "number", "");
-    order.folder = textOr(object, "folder", "");
-    order.offerId = textOr(object, "offerId", "");
-    order.offerNumber = textOr(object, "offerNumber", "");
-    order.clientId = optionalText(object, "clientId");
-    order.components = recordsFromJson<ProductionItem>(memberOrNull(object, "components"));
-    order.createdAt = textOr(object, "createdAt", "");
-    order.createdBy = textOr(object, "createdBy", "");
-    order.extra = unknownMembers(object, {"id", "number", "folder", "offerId", "offerNumber", "clientId",
-                                          "components", "createdAt", "createdBy"});
-    return order;
+    return kFields.read(stored);
 }
 
 Json ProductionOrder::toJson() const
 {
-    Json out = {
-        {"id", id},
-        {"number", number},
-        {"folder", folder},
-        {"offerId", offerId},
-        {"offerNumber", offerNumber},
-        {"clientId", nullableJson(clientId)},
-        {"components", recordsToJson(components)},
-        {"createdAt", createdAt},
-        {"createdBy", createdBy},
-    };
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 std::optional<ProductionOrder> parseProductionOrder(const std::string& text)

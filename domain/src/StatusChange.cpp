@@ -1,26 +1,25 @@
 #include "wycenix/domain/StatusChange.h"
 
-#include "RecordJson.h"
+#include "wycenix/domain/JsonFields.h"
 
 namespace wycenix {
+namespace {
 
-StatusChange StatusChange::fromJson(const Json& object)
+using namespace fields;
+
+constexpr auto kFields = table(text("status", &StatusChange::status), text("at", &StatusChange::at),
+                               whenHeld<Text>("by", &StatusChange::by));
+
+} // namespace
+
+StatusChange StatusChange::fromJson(const Json& stored)
 {
-    StatusChange change;
-    change.status = textOr(object, "status", "");
-    change.at = textOr(object, "at", "");
-    change.by = optionalText(object, "by");
-    change.extra = unknownMembers(object, {"status", "at", "by"});
-    return change;
+    return kFields.read(stored);
 }
 
 Json StatusChange::toJson() const
 {
-    Json out = {{"status", status}, {"at", at}};
-    if (by)
-        out["by"] = *by;
-    appendMembers(out, extra);
-    return out;
+    return kFields.write(*this);
 }
 
 } // namespace wycenix

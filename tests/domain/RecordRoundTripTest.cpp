@@ -1,3 +1,4 @@
+#include "wycenix/domain/AppSettings.h"
 #include "wycenix/domain/OfferParsing.h"
 #include "wycenix/domain/ProductionOrder.h"
 
@@ -356,4 +357,157 @@ TEST(RecordRoundTrip, AbsentStaysAbsentNullStaysNullUnknownKeysStay)
     EXPECT_EQ(offer.statusHistory.at(0).by, std::nullopt);
     EXPECT_EQ(offer.statusHistory.at(1).by, "");
     EXPECT_EQ(toDocumentText(offer.toJson()), stored);
+}
+
+namespace {
+
+template <class Record> std::string rewritten(const Json& stored)
+{
+    return toDocumentText(Record::fromJson(stored).toJson());
+}
+
+std::string rewrittenSettings(const Json& stored)
+{
+    return toDocumentText(settingsFromDocument(stored).toJson());
+}
+
+// The top-level members in the opposite order.
+Json reversed(const Json& object)
+{
+    Json out = Json::object();
+    std::vector<std::pair<std::string, Json>> members;
+    for (const auto& [key, value] : object.items())
+        members.emplace_back(key, value);
+    for (auto it = members.rbegin(); it != members.rend(); ++it)
+        out[it->first] = it->second;
+    return out;
+}
+
+} // namespace
+
+TEST(RecordRoundTrip, EachRecordWritesItsKeysInOrderThenTheUnknownOnes)
+{
+    struct Case {
+        const char* record;
+        std::string (*rewrite)(const Json&);
+        // Every key in the written order, then one member of a newer version.
+        const char* document;
+        // What a document without any key is written as; null where another test covers it.
+        const char* empty;
+    };
+    const Case cases[] = {
+        {"MachiningStep", rewritten<MachiningStep>,
+         R"({"id":"s1","name":"Frezowanie","setupTimeMin":30,"programmingTimeMin":15,"runTimeMinPerPart":2.5,)"
+         R"("programmingRate":120,"setupRate":100,"millRate":150,"fineToleranceFactor":1.2,"complexityFactor":1.1,)"
+         R"("zNowszejWersji":{"a":[1,null]}})",
+         R"({"id":"","name":"","setupTimeMin":0,"programmingTimeMin":0,"runTimeMinPerPart":0,)"
+         R"("programmingRate":0,"setupRate":0,"millRate":0,"fineToleranceFactor":1,"complexityFactor":1})"},
+        {"OtherCost", rewritten<OtherCost>,
+         R"({"id":"k1","name":"Pakowanie","costPerPart":1.5,"costFlat":20,"zNowszejWersji":true})",
+         R"({"id":"","name":"","costPerPart":0,"costFlat":0})"},
+        {"PostProcessingItem", rewritten<PostProcessingItem>,
+         R"({"id":"svc1","name":"","costPerPart":3,"costFlat":0,"enabled":true,"zNowszejWersji":"x"})",
+         R"({"id":"","name":"","costPerPart":0,"costFlat":0,"enabled":false})"},
+        {"MaterialSpec", rewritten<MaterialSpec>,
+         R"({"name":"Stal C45","shape":"round","length":120,"width":0,"height":0,"diameter":25,"density":7.85,)"
+         R"("pricePerKg":9,"scrapFactor":10,"supplier":"Huta"})",
+         R"({"name":"","shape":"block","length":0,"width":0,"height":0,"diameter":0,"density":0,)"
+         R"("pricePerKg":0,"scrapFactor":0})"},
+        {"StatusChange", rewritten<StatusChange>,
+         R"({"status":"sent","at":"2025-01-02T10:00:00.000Z","by":"Jan","zNowszejWersji":1})",
+         R"({"status":"","at":""})"},
+        {"Commercial", rewritten<Commercial>,
+         R"({"marginPct":25,"shippingFlat":0,"currency":"PLN","zNowszejWersji":null})",
+         R"({"marginPct":0,"shippingFlat":0,"currency":""})"},
+        {"AiFilled", rewritten<AiFilled>,
+         R"({"material":true,"operations":false,"externalServices":true,"zNowszejWersji":0})", "{}"},
+        {"AiUnmatched", rewritten<AiUnmatched>,
+         R"({"material":"Brąz CuSn12","operations":["Honowanie"],"externalServices":[],"zNowszejWersji":[]})",
+         "{}"},
+        {"OfferComponent", rewritten<OfferComponent>,
+         R"({"id":"c1","pdf":"01_wałek.pdf","stepFile":"01_wałek.step","title":"Wałek","quantity":10,)"
+         R"("material":{"name":"Stal C45","shape":"round","length":120,"width":0,"height":0,"diameter":25,)"
+         R"("density":7.85,"pricePerKg":9,"scrapFactor":10},)"
+         R"("machining":[{"id":"s1","name":"Toczenie","setupTimeMin":30,"programmingTimeMin":15,)"
+         R"("runTimeMinPerPart":2.5,"programmingRate":120,"setupRate":100,"millRate":150,)"
+         R"("fineToleranceFactor":1,"complexityFactor":1}],)"
+         R"("postProcessing":[{"id":"svc1","name":"","costPerPart":3,"costFlat":0,"enabled":true}],)"
+         R"("otherCosts":[{"id":"k1","name":"Pakowanie","costPerPart":1.5,"costFlat":20}],)"
+         R"("commercial":{"marginPct":25,"shippingFlat":0,"currency":"PLN"},"status":"quoted",)"
+         R"("createdAt":"C","updatedAt":"U","stepNetVolumeCm3":12.5,"stepNetSurfaceAreaCm2":80,)"
+         R"("stepNetMassKg":0.1,"aiSummary":"Wałek stopniowany","aiFilled":{"material":true},)"
+         R"("aiUnmatched":{"operations":["Honowanie"]},"zNowszejWersji":{"k":1}})",
+         R"({"id":"","pdf":"","title":"","quantity":1,)"
+         R"("material":{"name":"","shape":"block","length":0,"width":0,"height":0,"diameter":0,"density":0,)"
+         R"("pricePerKg":0,"scrapFactor":0},"machining":[],"postProcessing":[],"otherCosts":[],)"
+         R"("commercial":{"marginPct":0,"shippingFlat":0,"currency":""},"status":"draft","createdAt":"",)"
+         R"("updatedAt":""})"},
+        {"Offer", rewritten<Offer>,
+         R"({"id":"o1","number":"OF-2025-0001","folder":"OF-2025-0001","clientId":"k1","title":"T",)"
+         R"("components":[],"status":"sent","statusHistory":[{"status":"draft","at":"C"}],)"
+         R"("validUntil":"2025-06-30","paymentConditions":"Przelew 14 dni","deliveryDays":14,"notes":"",)"
+         R"("preparedBy":"Jan","currency":"EUR","exchangeRate":4.3,"shippingFlat":100,"discountPct":5,)"
+         R"("pdfGeneratedAt":null,"productionOrderId":"p1","productionOrderNumber":"ZP-2025-0001",)"
+         R"("createdAt":"C","updatedAt":"U","zNowszejWersji":1})",
+         R"({"id":"","number":"","folder":"","clientId":null,"title":"","components":[],"status":"draft",)"
+         R"("statusHistory":[],"validUntil":null,"paymentConditions":"","deliveryDays":21,"notes":"",)"
+         R"("preparedBy":"","currency":"","exchangeRate":1,"shippingFlat":0,"discountPct":0,)"
+         R"("pdfGeneratedAt":null,"productionOrderId":null,"productionOrderNumber":null,"createdAt":"",)"
+         R"("updatedAt":""})"},
+        {"ProductionItem", rewritten<ProductionItem>,
+         R"({"id":"l1","sourceComponentId":"c1","title":"Wałek","quantity":10,"materialName":"Stal C45",)"
+         R"("materialSummary":"⌀25×120 mm","operations":["Toczenie"],"externalServices":["Hartowanie"],)"
+         R"("pdf":"a.pdf","stepFile":"a.step","status":"done","statusHistory":[{"status":"queued","at":"C",)"
+         R"("by":""}],"zNowszejWersji":2})",
+         R"({"id":"","sourceComponentId":"","title":"","quantity":1,"materialName":"","materialSummary":"",)"
+         R"("operations":[],"externalServices":[],"pdf":"","status":"queued","statusHistory":[]})"},
+        {"ProductionOrder", rewritten<ProductionOrder>,
+         R"({"id":"p1","number":"ZP-2025-0001","folder":"ZP-2025-0001","offerId":"o1",)"
+         R"("offerNumber":"OF-2025-0001","clientId":null,"components":[],"createdAt":"C","createdBy":"Jan",)"
+         R"("zNowszejWersji":3})",
+         R"({"id":"","number":"","folder":"","offerId":"","offerNumber":"","clientId":null,"components":[],)"
+         R"("createdAt":"","createdBy":""})"},
+        {"AppUser", rewritten<AppUser>, R"({"id":"u1","name":"Jan","zNowszejWersji":4})",
+         R"({"id":"","name":""})"},
+        {"CatalogMaterial", rewritten<CatalogMaterial>,
+         R"({"id":"m1","name":"Stal S235","pricePerKg":6.5,"density":0,"zNowszejWersji":5})",
+         R"({"id":"","name":"","pricePerKg":0,"density":7.8})"},
+        {"CatalogOperation", rewritten<CatalogOperation>,
+         R"({"id":"op1","name":"Frezowanie","programmingRate":120,"setupRate":100,"millRate":150,)"
+         R"("zNowszejWersji":6})",
+         R"({"id":"","name":"","programmingRate":0,"setupRate":0,"millRate":0})"},
+        {"CatalogService", rewritten<CatalogService>,
+         R"({"id":"svc1","name":"Hartowanie","ratePerUnit":15,"unit":"szt","zNowszejWersji":7})",
+         R"({"id":"","name":"","ratePerUnit":0,"unit":""})"},
+        {"Client", rewritten<Client>,
+         R"({"id":"k1","company":"Odlewnia","nip":"1234567890","address":"ul. Długa 1","postalCode":"00-001",)"
+         R"("city":"Łódź","country":"Polska","contactName":"Anna","email":"a@b.pl","phone":"+48 1",)"
+         R"("notes":"","defaultPaymentConditions":"Przelew 30 dni","createdAt":"C","updatedAt":"U",)"
+         R"("zNowszejWersji":8})",
+         R"({"id":"","company":"","nip":"","address":"","postalCode":"","city":"","country":"",)"
+         R"("contactName":"","email":"","phone":"","notes":"","defaultPaymentConditions":"","createdAt":"",)"
+         R"("updatedAt":""})"},
+        {"CompanyInfo", rewritten<CompanyInfo>,
+         R"({"name":"Firma","nip":"1234567890","address":"ul. Długa 1","postalCode":"00-001",)"
+         R"("city":"Warszawa","phone":"+48 1","email":"a@b.pl","bankAccount":"PL00",)"
+         R"("logoDataUrl":"data:image/png;base64,AA==","zNowszejWersji":9})",
+         "{}"},
+        {"AppSettings", rewrittenSettings,
+         R"({"onboardingDone":true,"workspacePath":null,"theme":"light","defaultCurrency":"EUR",)"
+         R"("defaultMarginPct":30,"users":[{"id":"u1","name":"Jan"}],"activeUserId":"u1","materials":[],)"
+         R"("operations":[],"externalServices":[],"clients":[],"company":{"name":"Firma"},)"
+         R"("zNowszejWersji":10})",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const Json document = Json::parse(c.document);
+        const std::string written = toDocumentText(document);
+        EXPECT_EQ(c.rewrite(document), written);
+        // Stored in another order, the keys are written in theirs, the newer version's member last.
+        EXPECT_EQ(c.rewrite(reversed(document)), written);
+        if (c.empty) {
+            EXPECT_EQ(c.rewrite(Json::object()), toDocumentText(Json::parse(c.empty)));
+        }
+    }
 }
