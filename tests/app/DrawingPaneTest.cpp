@@ -146,12 +146,18 @@ TEST_F(DrawingPane, OnlyPagesNearTheViewAreMadeAndCtrlWheelZoomsInsteadOfScrolli
     auto* pdf = pane->property("pdfViewer").value<PdfDrawingViewer*>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pdf->ready(); }, 10000));
     EXPECT_EQ(pdf->pageCount(), 6);
-    // A4 portrait pages as wide as the area: one in view, one more built below it.
-    const qsizetype made = pageItemsIn(*shown.window()->contentItem()).size();
-    EXPECT_GE(made, 1);
-    EXPECT_LE(made, 3);
-
+    // A4 portrait pages as wide as the area: one in view, one more built below it. Until the layout
+    // has rested the pages are small and all of them in view; those that leave it go a moment later.
     QQuickItem* pages = findItem(pane, "pdfPages");
+    ASSERT_NE(pages, nullptr);
+    qsizetype made = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QList<PdfPageItem*> items = pageItemsIn(*shown.window()->contentItem());
+        made = items.size();
+        return made >= 1 && made <= 3 && items.first()->width() == pages->width() - 32;
+    })) << made
+        << " pages made";
+
     const QPointF middle = pages->mapToScene(QPointF(pages->width() / 2, pages->height() / 2));
     const double top = pages->property("contentY").toDouble();
     wheel(*shown.window(), middle, -120, Qt::NoModifier);
@@ -180,15 +186,20 @@ TEST_F(DrawingPane, APageWhoseSceneNodeWasDroppedIsDrawnAgain)
     const QList<PdfPageItem*> pages = pageItemsIn(*shown.window()->contentItem());
     ASSERT_EQ(pages.size(), 1);
     PdfPageItem& page = *pages.first();
-    // The view fits the page to its width once laid out, and draws it again at that size: the
-    // picture is taken once two looks a moment apart agree.
+    // The view fits the page to its width once the layout has rested, and draws it again at that
+    // size: the picture is taken once the page is fitted, drawn, and two looks a moment apart agree.
+    const QQuickItem* list = findItem(pane, "pdfPages");
+    ASSERT_NE(list, nullptr);
+    const auto fittedAndDrawn = [&] { return page.width() == list->width() - 32 && page.drawn(); };
     QImage drawn;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
+            if (!fittedAndDrawn())
+                return false;
             const QImage before = shownPart(*shown.window(), page);
             QTest::qWait(100);
             drawn = shownPart(*shown.window(), page);
-            return page.drawn() && !drawn.isNull() && drawn == before;
+            return fittedAndDrawn() && !drawn.isNull() && drawn == before;
         },
         10000));
 
