@@ -357,9 +357,11 @@ void meshParts(const std::vector<PlacedPart>& parts)
     BRepBndLib::Add(all, box);
     const double diagonal = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
 
+    // A chord strays at most a thousandth of the model's size from the surface (so does the extent
+    // read off the mesh) and turns at most half a radian before the surface is split further.
     IMeshTools_Parameters parameters;
     parameters.Deflection = std::max(diagonal * 0.001, 0.001);
-    parameters.Angle = 0.35;
+    parameters.Angle = 0.5;
     parameters.InParallel = true;
     BRepMesh_IncrementalMesh(all, parameters);
 
