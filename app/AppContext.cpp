@@ -154,9 +154,10 @@ CreateOfferModel* AppContext::createCreateOfferModel(QObject* screen)
 ClientsModel* AppContext::createClientsModel(QObject* screen)
 {
     const auto quoteCount = [this](const std::string& clientId) {
-        const auto& offers = m_offers.offers();
-        return static_cast<int>(std::count_if(
-            offers.begin(), offers.end(), [&](const Offer& offer) { return offer.clientId == clientId; }));
+        const auto& offers = m_offers.summaries();
+        return static_cast<int>(std::count_if(offers.begin(), offers.end(), [&](const OfferSummary& offer) {
+            return offer.clientId == clientId;
+        }));
     };
     auto* model = adopt(new ClientsModel(m_settings, m_bridge, quoteCount, Sources::system()), screen);
     model->follow(&m_offers, &OfferStore::offersChanged, &ClientsModel::rebuildRows);
@@ -191,7 +192,7 @@ DashboardModel* AppContext::createDashboardModel(QObject* screen)
 {
     auto* model = adopt(new DashboardModel(Sources::system().nowMs), screen);
     const auto follow = [this, model] {
-        model->setOffers(m_offers.offers(), m_offers.clients(), m_settings.settings().defaultCurrency);
+        model->setOffers(m_offers.summaries(), m_offers.clients(), m_settings.settings().defaultCurrency);
     };
     follow();
     model->follow(&m_offers, &OfferStore::offersChanged, follow);

@@ -21,7 +21,7 @@ using namespace wycenix;
 
 namespace {
 
-double medianMilliseconds(const std::vector<Offer>& offers, const std::vector<Client>& clients,
+double medianMilliseconds(const std::vector<OfferSummary>& offers, const std::vector<Client>& clients,
                           StatisticsPeriod period, const std::string& baseCurrency)
 {
     constexpr int kRuns = 31;
@@ -58,9 +58,9 @@ int main(int argc, char** argv)
     SettingsStore settings(bridge);
     settings.start();
     OfferStore store(bridge, settings);
-    if (!store.load() || store.offers().empty())
+    if (!store.load() || store.summaries().empty())
         return 1;
-    const std::vector<Offer>& offers = store.offers();
+    const std::vector<OfferSummary>& offers = store.summaries();
     const std::string& base = settings.settings().defaultCurrency;
     const SalesStatistics all =
         buildSalesStatistics(offers, store.clients(), {}, Sources::system().nowMs(), base);

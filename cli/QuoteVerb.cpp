@@ -76,9 +76,9 @@ Json quoteJson(const Offer& offer, const std::string& baseCurrency)
 
 std::optional<Offer> findOffer(WorkspaceSession& session, const std::string& wanted)
 {
-    for (const Offer& offer : session.offers().offers()) {
+    for (const OfferSummary& offer : session.offers().summaries()) {
         if (offer.number == wanted || offer.folder == wanted)
-            return offer;
+            return session.offers().offerById(offer.id);
     }
     return std::nullopt;
 }

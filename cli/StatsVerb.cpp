@@ -121,7 +121,7 @@ int runStats(std::span<char* const> arguments)
     }
     const OfferStore& offers = session.value()->offers();
     const SalesStatistics stats =
-        buildSalesStatistics(offers.offers(), offers.clients(), period.value(), Sources::system().nowMs(),
+        buildSalesStatistics(offers.summaries(), offers.clients(), period.value(), Sources::system().nowMs(),
                              session.value()->settings().settings().defaultCurrency);
     std::cout << toDocumentText(statisticsJson(stats)) << '\n';
     return 0;

@@ -139,6 +139,12 @@ Result<void> PlatformBridge::forEachOffer(const std::string& workspace,
     return visitOffers(workspace, visit);
 }
 
+Result<std::optional<OfferFolderEntry>> PlatformBridge::readOffer(const std::string& workspace,
+                                                                  const std::string& folder) const
+{
+    return wycenix::readOffer(workspace, folder);
+}
+
 Result<std::vector<std::string>> PlatformBridge::listDrawings(const std::string& workspace,
                                                               const std::string& folder) const
 {

@@ -70,6 +70,9 @@ public:
     // Every offer folder in turn (see OfferFolders.h), each handed over as soon as it is read.
     Result<void> forEachOffer(const std::string& workspace,
                               const std::function<void(OfferFolderEntry)>& visit) const;
+    // One offer folder as forEachOffer hands it over; nothing when it is gone.
+    Result<std::optional<OfferFolderEntry>> readOffer(const std::string& workspace,
+                                                      const std::string& folder) const;
     Result<std::vector<std::string>> listDrawings(const std::string& workspace,
                                                   const std::string& folder) const;
     Result<void> createOfferFolder(const std::string& workspace, const std::string& folder) const;

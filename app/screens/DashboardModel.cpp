@@ -4,7 +4,6 @@
 #include "wycenix/domain/MoneyFormat.h"
 #include "wycenix/domain/OfferDashboard.h"
 #include "wycenix/domain/OfferListing.h"
-#include "wycenix/domain/OfferTotals.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -28,7 +27,7 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::int64_t nowMs,
+QVariantMap rowOf(const OfferSummary& offer, const std::vector<Client>& clients, std::int64_t nowMs,
                   const std::string& baseCurrency)
 {
     const std::optional<std::int64_t> left =
@@ -42,7 +41,7 @@ QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::i
         {QStringLiteral("number"), qs(offer.number)},
         {QStringLiteral("title"), qs(offer.title)},
         {QStringLiteral("client"), qs(clientNameOf(offer, clients, "Bez klienta"))},
-        {QStringLiteral("value"), qs(formatMoney(discountedValue(offer), baseCurrency))},
+        {QStringLiteral("value"), qs(formatMoney(offer.discountedValue, baseCurrency))},
         {QStringLiteral("status"), qs(offer.status)},
         {QStringLiteral("statusLabel"), qs(offerStatusLabel(offer.status))},
         {QStringLiteral("validUntil"), qs(formatDate(offer.validUntil))},
@@ -52,7 +51,7 @@ QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, std::i
     };
 }
 
-QList<QVariantMap> rowsOf(const std::vector<const Offer*>& offers, const std::vector<Client>& clients,
+QList<QVariantMap> rowsOf(const std::vector<const OfferSummary*>& offers, const std::vector<Client>& clients,
                           std::int64_t nowMs, std::size_t limit, const std::string& baseCurrency)
 {
     QList<QVariantMap> rows;
@@ -100,7 +99,7 @@ void DashboardModel::setReading(bool loading, bool unread)
     emit changed();
 }
 
-void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients,
+void DashboardModel::setOffers(const std::vector<OfferSummary>& offers, const std::vector<Client>& clients,
                                const std::string& baseCurrency)
 {
     const std::int64_t now = m_nowMs();
@@ -121,7 +120,7 @@ void DashboardModel::setOffers(const std::vector<Offer>& offers, const std::vect
                    "Łączna wartość ofert zaakceptowanych przez klienta w bieżącym miesiącu kalendarzowym."),
                board.wonThisMonth, true, baseCurrency),
     };
-    std::vector<const Offer*> attention = board.overdue;
+    std::vector<const OfferSummary*> attention = board.overdue;
     attention.insert(attention.end(), board.expiring.begin(), board.expiring.end());
     m_attentionTitle = QStringLiteral("Wymaga uwagi (%1)").arg(attention.size());
     m_attention.setRows(rowsOf(attention, clients, now, kAttentionShown, baseCurrency));

@@ -3,7 +3,7 @@
 #include "RecordListModel.h"
 #include "ScreenModel.h"
 #include "wycenix/domain/Client.h"
-#include "wycenix/domain/Offer.h"
+#include "wycenix/domain/OfferSummary.h"
 
 #include <QObject>
 #include <QString>
@@ -45,7 +45,7 @@ public:
     explicit DashboardModel(std::function<std::int64_t()> nowMs, QObject* parent = nullptr);
 
     // Amounts show in `baseCurrency`, the currency every stored amount is in.
-    void setOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients,
+    void setOffers(const std::vector<OfferSummary>& offers, const std::vector<Client>& clients,
                    const std::string& baseCurrency);
 
     // The day the figures were counted for.

@@ -122,19 +122,22 @@ QVariantMap OfferDetailModel::offer() const
     };
 }
 
-std::vector<Offer> OfferDetailModel::numberOrder() const
+std::vector<const OfferSummary*> OfferDetailModel::numberOrder() const
 {
-    std::vector<Offer> offers = m_deps.offers.offers();
-    std::stable_sort(offers.begin(), offers.end(),
-                     [](const Offer& a, const Offer& b) { return comparePolish(a.number, b.number) < 0; });
+    std::vector<const OfferSummary*> offers;
+    for (const OfferSummary& offer : m_deps.offers.summaries())
+        offers.push_back(&offer);
+    std::stable_sort(offers.begin(), offers.end(), [](const OfferSummary* a, const OfferSummary* b) {
+        return comparePolish(a->number, b->number) < 0;
+    });
     return offers;
 }
 
 QVariantMap OfferDetailModel::navigation() const
 {
-    const std::vector<Offer> offers = numberOrder();
-    const auto here =
-        std::find_if(offers.begin(), offers.end(), [this](const Offer& o) { return o.id == m_offer.id; });
+    const std::vector<const OfferSummary*> offers = numberOrder();
+    const auto here = std::find_if(offers.begin(), offers.end(),
+                                   [this](const OfferSummary* o) { return o->id == m_offer.id; });
     const int position = here == offers.end() ? 0 : static_cast<int>(here - offers.begin()) + 1;
     const int count = static_cast<int>(offers.size());
     return {
@@ -228,15 +231,15 @@ void OfferDetailModel::goBack()
 
 void OfferDetailModel::navigateToNeighbour(int step)
 {
-    const std::vector<Offer> offers = numberOrder();
-    const auto here =
-        std::find_if(offers.begin(), offers.end(), [this](const Offer& o) { return o.id == m_offer.id; });
+    const std::vector<const OfferSummary*> offers = numberOrder();
+    const auto here = std::find_if(offers.begin(), offers.end(),
+                                   [this](const OfferSummary* o) { return o->id == m_offer.id; });
     if (here == offers.end())
         return;
     const auto index = (here - offers.begin()) + step;
     if (index < 0 || index >= static_cast<std::ptrdiff_t>(offers.size()))
         return;
-    m_deps.router.navigate(QStringLiteral("/offers/") + text(offers[static_cast<std::size_t>(index)].id));
+    m_deps.router.navigate(QStringLiteral("/offers/") + text(offers[static_cast<std::size_t>(index)]->id));
 }
 
 void OfferDetailModel::goPrevious()

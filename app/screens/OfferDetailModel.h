@@ -6,6 +6,7 @@
 #include "wycenix/core/Result.h"
 #include "wycenix/domain/ComponentBatch.h"
 #include "wycenix/domain/Offer.h"
+#include "wycenix/domain/OfferSummary.h"
 
 #include <QObject>
 #include <QPointer>
@@ -196,7 +197,7 @@ private:
     void takeRefreshed(const Result<std::optional<Offer>>& refreshed, const QString& title,
                        const QString& failure);
     void tell(const QString& title, const QString& message, const std::string& error);
-    std::vector<Offer> numberOrder() const;
+    std::vector<const OfferSummary*> numberOrder() const;
     void navigateToNeighbour(int step);
     void onDrop(const QStringList& paths);
     void setDropHover(bool hovering);

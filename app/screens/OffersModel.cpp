@@ -8,7 +8,6 @@
 #include "wycenix/domain/DateFormat.h"
 #include "wycenix/domain/MoneyFormat.h"
 #include "wycenix/domain/OfferListing.h"
-#include "wycenix/domain/OfferTotals.h"
 #include "wycenix/domain/PolishText.h"
 
 #include <QDateTime>
@@ -36,7 +35,7 @@ const QStringList kRowFields{
     QStringLiteral("statusLabel"), QStringLiteral("created"), QStringLiteral("validUntil"),
     QStringLiteral("preparedBy"),  QStringLiteral("damaged")};
 
-QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, bool damaged,
+QVariantMap rowOf(const OfferSummary& offer, const std::vector<Client>& clients, bool damaged,
                   const std::string& baseCurrency)
 {
     return {
@@ -44,7 +43,7 @@ QVariantMap rowOf(const Offer& offer, const std::vector<Client>& clients, bool d
         {QStringLiteral("number"), qs(offer.number)},
         {QStringLiteral("title"), qs(offer.title)},
         {QStringLiteral("client"), qs(clientNameOf(offer, clients, "—"))},
-        {QStringLiteral("value"), qs(formatMoney(listValue(offer), baseCurrency))},
+        {QStringLiteral("value"), qs(formatMoney(offer.listValue, baseCurrency))},
         {QStringLiteral("status"), qs(offer.status)},
         {QStringLiteral("statusLabel"), qs(offerStatusLabel(offer.status))},
         {QStringLiteral("created"), qs(formatDate(offer.createdAt))},
@@ -137,13 +136,13 @@ QVariantList OffersModel::clientChoices() const
 
 void OffersModel::rebuildList()
 {
-    const std::vector<Offer>& offers = m_offers.offers();
+    const std::vector<OfferSummary>& offers = m_offers.summaries();
     const std::vector<Client>& clients = m_offers.clients();
     const std::string& baseCurrency = m_settings.settings().defaultCurrency;
     m_listed.clear();
     m_listed.reserve(offers.size());
     for (const std::size_t i : listingOrder(offers)) {
-        const Offer& offer = offers[i];
+        const OfferSummary& offer = offers[i];
         m_listed.push_back({offer.status, offerSearchKey(offer, clients),
                             rowOf(offer, clients, m_offers.documentDamaged(offer.id), baseCurrency)});
     }

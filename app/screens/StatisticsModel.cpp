@@ -131,7 +131,7 @@ void StatisticsModel::selectMonth(int month)
 
 void StatisticsModel::recount()
 {
-    const SalesStatistics stats = buildSalesStatistics(m_offers.offers(), m_offers.clients(), m_period,
+    const SalesStatistics stats = buildSalesStatistics(m_offers.summaries(), m_offers.clients(), m_period,
                                                        m_nowMs(), m_settings.settings().defaultCurrency);
     QList<QVariantMap> chips;
     for (const int year : stats.yearChips)

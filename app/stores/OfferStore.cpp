@@ -20,12 +20,35 @@ namespace {
 
 const char* const kNoWorkspace = "Nie wybrano folderu roboczego";
 
-std::vector<std::string> numbersOf(const std::vector<Offer>& offers)
+std::vector<std::string> numbersOf(const std::vector<OfferSummary>& offers)
 {
     std::vector<std::string> numbers;
-    for (const Offer& offer : offers)
+    for (const OfferSummary& offer : offers)
         numbers.push_back(offer.number);
     return numbers;
+}
+
+// The offer of one folder entry, and whether reading the same entry again gives the same record:
+// nothing was made up for it (no new identifier, no "now"), so the list may keep its summary alone.
+struct ParsedOffer {
+    Offer offer;
+    bool settled;
+};
+
+ParsedOffer parseEntry(OfferFolderEntry entry, const OfferContext& context)
+{
+    bool madeUp = false;
+    OfferContext watched = context;
+    watched.sources.nowMs = [&madeUp, now = context.sources.nowMs] {
+        madeUp = true;
+        return now();
+    };
+    watched.sources.random = [&madeUp, random = context.sources.random] {
+        madeUp = true;
+        return random();
+    };
+    Offer offer = parseOfferDocument(entry.folder, std::move(entry.document), entry.pdfs, watched);
+    return {std::move(offer), !madeUp && !entry.damaged};
 }
 
 } // namespace
@@ -64,23 +87,28 @@ std::string OfferStore::activeUserName() const
 OfferStore::ReadOffers OfferStore::read(const PlatformBridge& bridge, const std::string& ws,
                                         const OfferContext& ctx)
 {
-    ReadOffers read{ws, {}, {}, {}};
+    ReadOffers read{ws, {}, {}, {}, {}};
     bridge.removeAbandonedTemporaries(ws);
-    // Each document's text goes as soon as it is parsed: the list holds the records only.
+    // Each document goes as soon as it is summarised: the list holds the summaries only.
     const Result<void> visited = bridge.forEachOffer(ws, [&](OfferFolderEntry entry) {
-        read.offers.push_back(parseOfferDocument(entry.folder, std::move(entry.document), entry.pdfs, ctx));
-        if (entry.damaged)
-            read.damagedDocuments[read.offers.back().id] =
-                (std::filesystem::path(ws) / entry.folder / kOfferDocument).string();
+        const std::optional<std::string> damaged = entry.damaged;
+        ParsedOffer parsed = parseEntry(std::move(entry), ctx);
+        read.summaries.push_back(summarizeOffer(parsed.offer));
+        if (damaged)
+            read.damagedDocuments[parsed.offer.id] =
+                (std::filesystem::path(ws) / parsed.offer.folder / kOfferDocument).string();
+        if (!parsed.settled)
+            read.held.emplace(parsed.offer.id, std::move(parsed.offer));
     });
     if (!visited) {
-        read.offers.clear();
+        read.summaries.clear();
+        read.held.clear();
         read.damagedDocuments.clear();
         read.error = visited.error();
         return read;
     }
-    std::stable_sort(read.offers.begin(), read.offers.end(),
-                     [](const Offer& a, const Offer& b) { return a.createdAt > b.createdAt; });
+    std::stable_sort(read.summaries.begin(), read.summaries.end(),
+                     [](const OfferSummary& a, const OfferSummary& b) { return a.createdAt > b.createdAt; });
     return read;
 }
 
@@ -88,11 +116,12 @@ Result<void> OfferStore::take(ReadOffers read)
 {
     m_damagedDocuments = std::move(read.damagedDocuments);
     m_listedWorkspace = read.workspace;
+    m_held = std::move(read.held);
     if (read.error) {
         publish({});
         return Error{*read.error};
     }
-    publish(std::move(read.offers));
+    publish(std::move(read.summaries));
     markLoaded();
     return {};
 }
@@ -101,6 +130,7 @@ void OfferStore::forgetWorkspace()
 {
     m_damagedDocuments.clear();
     m_listedWorkspace.reset();
+    m_held.clear();
     publish({});
 }
 
@@ -147,9 +177,21 @@ QString OfferStore::damagedDocumentNotice(const std::optional<std::string>& offe
 
 std::optional<Offer> OfferStore::offerById(const std::string& id) const
 {
-    const auto it =
-        std::find_if(m_offers.begin(), m_offers.end(), [&id](const Offer& o) { return o.id == id; });
-    return it != m_offers.end() ? std::optional<Offer>(*it) : std::nullopt;
+    if (const auto held = m_held.find(id); held != m_held.end())
+        return held->second;
+    const auto listed = std::find_if(m_summaries.begin(), m_summaries.end(),
+                                     [&id](const OfferSummary& o) { return o.id == id; });
+    if (listed == m_summaries.end() || !m_listedWorkspace)
+        return std::nullopt;
+    auto entry = m_bridge.readOffer(*m_listedWorkspace, listed->folder);
+    if (!entry || !entry.value())
+        return std::nullopt; // gone, or unreadable, since the list was read
+    ParsedOffer parsed = parseEntry(std::move(*entry.value()), context());
+    if (parsed.offer.id != id)
+        return std::nullopt; // another offer's document in its place
+    if (!parsed.settled)
+        m_held.emplace(id, parsed.offer);
+    return std::move(parsed.offer);
 }
 
 std::optional<Client> OfferStore::clientById(const std::string& id) const
@@ -161,12 +203,12 @@ std::optional<Client> OfferStore::clientById(const std::string& id) const
 
 std::string OfferStore::nextOfferNumber() const
 {
-    return nextNumber(kOfferNumberPrefix, numbersOf(m_offers), localYear(m_sources.nowMs()));
+    return nextNumber(kOfferNumberPrefix, numbersOf(m_summaries), localYear(m_sources.nowMs()));
 }
 
 Result<std::string> OfferStore::claimNumber(const std::string& ws) const
 {
-    return claimNumberedFolder(m_bridge, ws, kOfferNumberPrefix, numbersOf(m_offers),
+    return claimNumberedFolder(m_bridge, ws, kOfferNumberPrefix, numbersOf(m_summaries),
                                localYear(m_sources.nowMs()),
                                [](const std::string& number) { return number; });
 }
@@ -188,9 +230,9 @@ Result<Offer> OfferStore::createOffer(const NewOfferInput& input)
     const auto client = input.clientId ? clientById(*input.clientId) : std::nullopt;
     const Offer offer =
         newOffer(input, number.value(), client ? client->defaultPaymentConditions : std::string(), context());
-    std::vector<Offer> offers = m_offers;
-    offers.insert(offers.begin(), offer);
-    publish(std::move(offers));
+    std::vector<OfferSummary> summaries = m_summaries;
+    summaries.insert(summaries.begin(), summarizeOffer(offer));
+    publish(std::move(summaries), &offer);
     if (auto written = write(*ws, offer); !written)
         return Error{written.error()};
     return offer;
@@ -204,7 +246,7 @@ Result<Offer> OfferStore::saveOffer(const Offer& offer)
         return Error{kNoWorkspace};
     const auto held = offerById(offer.id);
     Offer stored = savedOffer(offer, held ? &*held : nullptr, context());
-    publish(upsertById(m_offers, stored));
+    publish(upsertById(m_summaries, summarizeOffer(stored)), &stored);
     if (auto written = write(*ws, stored); !written)
         return Error{written.error()};
     documentWritten(stored.id);
@@ -217,9 +259,10 @@ Result<void> OfferStore::deleteOffer(const std::string& id)
     const auto offer = offerById(id);
     if (!offer)
         return {};
-    std::vector<Offer> offers = m_offers;
-    std::erase_if(offers, [&id](const Offer& o) { return o.id == id; });
-    publish(std::move(offers));
+    std::vector<OfferSummary> summaries = m_summaries;
+    std::erase_if(summaries, [&id](const OfferSummary& o) { return o.id == id; });
+    m_held.erase(id);
+    publish(std::move(summaries));
     const auto ws = workspace();
     if (!ws)
         return Error{kNoWorkspace};
@@ -240,9 +283,9 @@ Result<std::optional<Offer>> OfferStore::duplicateOffer(const std::string& id,
     if (!number)
         return Error{number.error()};
     const Offer copy = duplicatedOffer(*source, options, number.value(), context());
-    std::vector<Offer> offers = m_offers;
-    offers.insert(offers.begin(), copy);
-    publish(std::move(offers));
+    std::vector<OfferSummary> summaries = m_summaries;
+    summaries.insert(summaries.begin(), summarizeOffer(copy));
+    publish(std::move(summaries), &copy);
     if (auto copied = m_bridge.copyOfferDrawings(*ws, source->folder, copy.folder); !copied)
         return Error{copied.error()};
     // The source's printed offer comes along with its drawings; in the copy it would turn into a
@@ -268,7 +311,7 @@ Result<std::optional<Offer>> OfferStore::refreshOfferComponents(const std::strin
     if (!drawings)
         return Error{drawings.error()};
     const Offer updated = withReconciledComponents(*offer, drawings.value(), context());
-    publish(upsertById(m_offers, updated));
+    publish(upsertById(m_summaries, summarizeOffer(updated)), &updated);
     if (auto written = write(*ws, updated); !written)
         return Error{written.error()};
     documentWritten(updated.id);
@@ -288,9 +331,11 @@ void OfferStore::deleteClient(const std::string& id)
     });
 }
 
-void OfferStore::publish(std::vector<Offer> offers)
+void OfferStore::publish(std::vector<OfferSummary> summaries, const Offer* changed)
 {
-    m_offers = std::move(offers);
+    m_summaries = std::move(summaries);
+    if (changed != nullptr)
+        m_held.insert_or_assign(changed->id, *changed);
     emit offersChanged();
 }
 

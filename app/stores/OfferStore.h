@@ -8,6 +8,7 @@
 #include "wycenix/domain/OfferContext.h"
 #include "wycenix/domain/OfferCreation.h"
 #include "wycenix/domain/OfferDuplication.h"
+#include "wycenix/domain/OfferSummary.h"
 
 #include <QObject>
 #include <QString>
@@ -22,8 +23,11 @@ namespace wycenix {
 class PlatformBridge;
 class SettingsStore;
 
-// Every offer of the workspace in memory, each written back whole as `oferta.json` in its own
-// folder. Every change publishes a new list (offersChanged); records handed out are values.
+// Every offer of the workspace, each written back whole as `oferta.json` in its own folder. The
+// list holds a summary of each offer (offersChanged publishes a new one); `offerById` reads the whole
+// record when it is asked for. Records whose reading made something up (an identifier, a time: a
+// fallback record, a migrated document, a component for a new drawing) and those this store wrote
+// stay whole in memory, so that they read the same every time. Records handed out are values.
 class OfferStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
@@ -33,7 +37,7 @@ public:
     OfferStore(PlatformBridge& bridge, SettingsStore& settings, Sources sources = Sources::system(),
                QObject* parent = nullptr);
 
-    const std::vector<Offer>& offers() const { return m_offers; }
+    const std::vector<OfferSummary>& summaries() const { return m_summaries; }
     bool loaded() const { return m_loaded; }
     // A read started by `loadInBackground` has not been answered yet.
     bool loading() const { return m_reading.running(); }
@@ -86,7 +90,8 @@ private:
     // What one read of the workspace found.
     struct ReadOffers {
         std::string workspace;
-        std::vector<Offer> offers;
+        std::vector<OfferSummary> summaries;
+        std::map<std::string, Offer> held; // by id, see the class comment
         std::map<std::string, std::string> damagedDocuments;
         std::optional<std::string> error;
     };
@@ -102,7 +107,8 @@ private:
     std::optional<std::string> workspace() const;
     Result<std::string> claimNumber(const std::string& workspace) const;
     Result<void> write(const std::string& workspace, const Offer& offer) const;
-    void publish(std::vector<Offer> offers);
+    // Publishes a new list, `changed` (when given) held whole from now on.
+    void publish(std::vector<OfferSummary> summaries, const Offer* changed = nullptr);
     // The offer's document was written whole: no longer damaged.
     void documentWritten(const std::string& offerId);
     void markLoaded();
@@ -110,7 +116,9 @@ private:
     PlatformBridge& m_bridge;
     SettingsStore& m_settings;
     Sources m_sources;
-    std::vector<Offer> m_offers;
+    std::vector<OfferSummary> m_summaries;
+    // Offers kept whole (see the class comment), by id; filled by `offerById` as well.
+    mutable std::map<std::string, Offer> m_held;
     // Offer id → full path of its damaged `oferta.json`, as found by the last load.
     std::map<std::string, std::string> m_damagedDocuments;
     // The workspace the list was read from.

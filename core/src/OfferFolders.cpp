@@ -172,6 +172,18 @@ Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace)
     return offers;
 }
 
+Result<std::optional<OfferFolderEntry>> readOffer(const std::string& workspace, const std::string& folder)
+{
+    if (auto pieces = confinedPieces(folder); !pieces || pieces.value().size() != 1)
+        return Error{pieces ? std::string(kInvalidFilePath) : pieces.error()};
+    auto root = ConfinedFolder::openIfPresent(workspace, {});
+    if (!root)
+        return Error{root.error()};
+    if (!root.value())
+        return std::optional<OfferFolderEntry>();
+    return readOfferFolder(*root.value(), FolderEntry{folder, root.value()->kindOf(folder)});
+}
+
 Result<void> createOfferFolder(const std::string& workspace, const std::string& folder)
 {
     auto opened = ConfinedFolder::open(workspace, folder, Missing::Create);

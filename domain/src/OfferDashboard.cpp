@@ -1,7 +1,6 @@
 #include "wycenix/domain/OfferDashboard.h"
 
 #include "wycenix/domain/DateFormat.h"
-#include "wycenix/domain/OfferTotals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,49 +23,47 @@ std::int64_t localMidnightAfter(std::int64_t nowMs, int days)
     return static_cast<std::int64_t>(std::mktime(&day)) * 1000;
 }
 
-bool isOpen(const Offer& offer)
+bool isOpen(const OfferSummary& offer)
 {
     return offer.status != kOfferAccepted && offer.status != kOfferRejected;
 }
 
-std::optional<std::int64_t> validUntilMs(const Offer& offer)
+std::optional<std::int64_t> validUntilMs(const OfferSummary& offer)
 {
     return offer.validUntil ? parseDateText(*offer.validUntil) : std::nullopt;
 }
 
-bool acceptedInMonthOf(const Offer& offer, std::int64_t nowMs)
+bool acceptedInMonthOf(const OfferSummary& offer, std::int64_t nowMs)
 {
-    const auto last =
-        std::find_if(offer.statusHistory.rbegin(), offer.statusHistory.rend(),
-                     [](const StatusChange& change) { return change.status == kOfferAccepted; });
-    if (last == offer.statusHistory.rend())
+    if (!offer.acceptedAt)
         return false;
-    const std::optional<std::int64_t> at = parseDateText(last->at);
+    const std::optional<std::int64_t> at = parseDateText(*offer.acceptedAt);
     if (!at)
         return false;
     const std::tm then = localTimeOf(*at), now = localTimeOf(nowMs);
     return then.tm_year == now.tm_year && then.tm_mon == now.tm_mon;
 }
 
-void add(OfferTally& tally, const Offer& offer)
+void add(OfferTally& tally, const OfferSummary& offer)
 {
-    tally.value += discountedValue(offer);
+    tally.value += offer.discountedValue;
     ++tally.count;
 }
 
-void sortByValidity(std::vector<const Offer*>& offers)
+void sortByValidity(std::vector<const OfferSummary*>& offers)
 {
-    std::stable_sort(offers.begin(), offers.end(),
-                     [](const Offer* a, const Offer* b) { return *validUntilMs(*a) < *validUntilMs(*b); });
+    std::stable_sort(offers.begin(), offers.end(), [](const OfferSummary* a, const OfferSummary* b) {
+        return *validUntilMs(*a) < *validUntilMs(*b);
+    });
 }
 
 } // namespace
 
-OfferDashboard buildOfferDashboard(const std::vector<Offer>& offers, std::int64_t nowMs)
+OfferDashboard buildOfferDashboard(const std::vector<OfferSummary>& offers, std::int64_t nowMs)
 {
     OfferDashboard board;
     const std::int64_t horizon = localMidnightAfter(nowMs, 14);
-    for (const Offer& offer : offers) {
+    for (const OfferSummary& offer : offers) {
         if (offer.status == kOfferDraft)
             add(board.drafts, offer);
         if (offer.status == kOfferSent) {
@@ -84,20 +81,20 @@ OfferDashboard buildOfferDashboard(const std::vector<Offer>& offers, std::int64_
         }
     }
     std::stable_sort(board.awaitingDecision.begin(), board.awaitingDecision.end(),
-                     [](const Offer* a, const Offer* b) {
+                     [](const OfferSummary* a, const OfferSummary* b) {
                          if (!a->validUntil || !b->validUntil)
                              return !a->validUntil && b->validUntil;
                          return *a->validUntil < *b->validUntil;
                      });
     sortByValidity(board.overdue);
     sortByValidity(board.expiring);
-    for (const Offer& offer : offers)
+    for (const OfferSummary& offer : offers)
         board.recent.push_back(&offer);
     const auto recentEnd =
         board.recent.begin() + static_cast<std::ptrdiff_t>(std::min(board.recent.size(), kRecentCount));
     // Stable on equal times: the earlier in the list stays first.
     std::partial_sort(board.recent.begin(), recentEnd, board.recent.end(),
-                      [&](const Offer* a, const Offer* b) {
+                      [&](const OfferSummary* a, const OfferSummary* b) {
                           return a->updatedAt != b->updatedAt ? a->updatedAt > b->updatedAt : a < b;
                       });
     board.recent.erase(recentEnd, board.recent.end());

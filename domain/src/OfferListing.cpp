@@ -1,6 +1,5 @@
 #include "wycenix/domain/OfferListing.h"
 
-#include "wycenix/domain/OfferTotals.h"
 #include "wycenix/domain/PolishText.h"
 
 #include <algorithm>
@@ -8,7 +7,8 @@
 
 namespace wycenix {
 
-std::string clientNameOf(const Offer& offer, const std::vector<Client>& clients, const std::string& missing)
+std::string clientNameOf(const OfferSummary& offer, const std::vector<Client>& clients,
+                         const std::string& missing)
 {
     if (!offer.clientId)
         return missing;
@@ -17,14 +17,14 @@ std::string clientNameOf(const Offer& offer, const std::vector<Client>& clients,
     return found == clients.end() ? missing : found->company;
 }
 
-std::string offerSearchKey(const Offer& offer, const std::vector<Client>& clients)
+std::string offerSearchKey(const OfferSummary& offer, const std::vector<Client>& clients)
 {
     // A line break never reaches a one-line search field, so no match spans two texts.
     return lowerPolish(offer.number + '\n' + offer.title + '\n' + clientNameOf(offer, clients, "—") + '\n' +
                        offerStatusLabel(offer.status) + '\n' + offer.preparedBy);
 }
 
-std::vector<std::size_t> listingOrder(const std::vector<Offer>& offers)
+std::vector<std::size_t> listingOrder(const std::vector<OfferSummary>& offers)
 {
     std::vector<std::size_t> order(offers.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -42,11 +42,12 @@ bool listingKeeps(const std::string& offerStatus, const std::string& searchKey, 
     return loweredSearch.empty() || searchKey.find(loweredSearch) != std::string::npos;
 }
 
-std::vector<Offer> listedOffers(const std::vector<Offer>& offers, const std::vector<Client>& clients,
-                                const std::string& status, const std::string& search)
+std::vector<OfferSummary> listedOffers(const std::vector<OfferSummary>& offers,
+                                       const std::vector<Client>& clients, const std::string& status,
+                                       const std::string& search)
 {
     const std::string query = lowerPolish(search);
-    std::vector<Offer> listed;
+    std::vector<OfferSummary> listed;
     for (const std::size_t i : listingOrder(offers)) {
         if (listingKeeps(offers[i].status, offerSearchKey(offers[i], clients), status, query))
             listed.push_back(offers[i]);
@@ -54,12 +55,12 @@ std::vector<Offer> listedOffers(const std::vector<Offer>& offers, const std::vec
     return listed;
 }
 
-double pipelineValue(const std::vector<Offer>& offers)
+double pipelineValue(const std::vector<OfferSummary>& offers)
 {
     double sum = 0;
-    for (const Offer& offer : offers) {
+    for (const OfferSummary& offer : offers) {
         if (offer.status == kOfferDraft || offer.status == kOfferSent)
-            sum += listValue(offer);
+            sum += offer.listValue;
     }
     return sum;
 }

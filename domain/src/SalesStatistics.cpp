@@ -1,12 +1,9 @@
 #include "wycenix/domain/SalesStatistics.h"
 
-#include "wycenix/domain/CostModel.h"
 #include "wycenix/domain/DateFormat.h"
 #include "wycenix/domain/MoneyFormat.h"
 #include "wycenix/domain/NumberFormat.h"
 #include "wycenix/domain/OfferListing.h"
-#include "wycenix/domain/OfferTotals.h"
-#include "wycenix/domain/Rounding.h"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +36,7 @@ struct LocalDay {
     int day = 0;
 };
 
-std::optional<LocalDay> createdDay(const Offer& offer)
+std::optional<LocalDay> createdDay(const OfferSummary& offer)
 {
     const std::optional<std::int64_t> ms = parseDateText(offer.createdAt);
     if (!ms)
@@ -183,9 +180,9 @@ double rankingBarPercent(double value, double largest)
     return std::max(2.0, value / std::max(largest, 1.0) * 100);
 }
 
-SalesStatistics buildSalesStatistics(const std::vector<Offer>& offers, const std::vector<Client>& clients,
-                                     StatisticsPeriod period, std::int64_t nowMs,
-                                     std::string_view baseCurrency)
+SalesStatistics buildSalesStatistics(const std::vector<OfferSummary>& offers,
+                                     const std::vector<Client>& clients, StatisticsPeriod period,
+                                     std::int64_t nowMs, std::string_view baseCurrency)
 {
     if (!period.year)
         period.month.reset();
@@ -193,7 +190,7 @@ SalesStatistics buildSalesStatistics(const std::vector<Offer>& offers, const std
     statistics.period = period;
     std::vector<std::optional<LocalDay>> days;
     days.reserve(offers.size());
-    for (const Offer& offer : offers)
+    for (const OfferSummary& offer : offers)
         days.push_back(createdDay(offer));
     statistics.yearChips = yearChipsOf(days, nowMs);
     if (period.year)
@@ -205,7 +202,7 @@ SalesStatistics buildSalesStatistics(const std::vector<Offer>& offers, const std
     int inPeriodCount = 0, wonCount = 0, rejectedCount = 0, marginCount = 0;
     double wonTotal = 0, marginSum = 0;
     for (std::size_t i = 0; i < offers.size(); ++i) {
-        const Offer& offer = offers[i];
+        const OfferSummary& offer = offers[i];
         if (!inPeriod(days[i], period))
             continue;
         ++inPeriodCount;
@@ -217,7 +214,7 @@ SalesStatistics buildSalesStatistics(const std::vector<Offer>& offers, const std
             ++rejectedCount;
         if (offer.status != kOfferAccepted)
             continue;
-        const double value = listValue(offer);
+        const double value = offer.listValue;
         ++wonCount;
         wonTotal += value;
         if (days[i])
@@ -225,12 +222,12 @@ SalesStatistics buildSalesStatistics(const std::vector<Offer>& offers, const std
         byClient.add(clientNameOf(offer, clients, "Bez klienta"), value);
         const std::string salesperson = trimmed(offer.preparedBy);
         bySalesperson.add(salesperson.empty() ? "Nieprzypisany" : salesperson, value);
-        for (const OfferComponent& component : offer.components) {
-            const double price = computeComponentCost(component).totalPrice;
-            for (const MachiningStep& step : component.machining)
-                byOperation.add(step.name.empty() ? "Nieznana" : step.name, price);
-            byMaterial.add(component.material.name.empty() ? "Nieznany" : component.material.name, price);
-            marginSum += finiteOrZero(component.commercial.marginPct);
+        for (const ComponentFigures& component : offer.components) {
+            const double price = component.totalPrice;
+            for (const std::string& operation : component.operations)
+                byOperation.add(operation.empty() ? "Nieznana" : operation, price);
+            byMaterial.add(component.material.empty() ? "Nieznany" : component.material, price);
+            marginSum += component.marginPct;
             ++marginCount;
         }
     }

@@ -30,7 +30,7 @@ TEST(DashboardModel, ListsTheFirstTenOfTheOffersNeedingAttention)
         offers.back().id = until;
         offers.back().validUntil = until;
     }
-    model.setOffers(offers, {}, "PLN");
+    model.setOffers(summarizeOffers(offers), {}, "PLN");
     EXPECT_TRUE(model.hasOffers());
     EXPECT_EQ(model.attentionTitle(), "Wymaga uwagi (12)");
     ASSERT_EQ(model.attention()->count(), 10);
@@ -40,7 +40,7 @@ TEST(DashboardModel, ListsTheFirstTenOfTheOffersNeedingAttention)
     EXPECT_EQ(first.value("validUntil"), "01.12.2025");
 
     // Tomorrow's expiry is amber in the attention card and urgent in the awaiting table.
-    model.setOffers({offers[9], offers[10]}, {}, "PLN");
+    model.setOffers(summarizeOffers({offers[9], offers[10]}), {}, "PLN");
     const QVariantMap tomorrow = model.attention()->rows().front();
     EXPECT_TRUE(tomorrow.value("warn").toBool());
     EXPECT_FALSE(tomorrow.value("overdue").toBool());
@@ -48,7 +48,7 @@ TEST(DashboardModel, ListsTheFirstTenOfTheOffersNeedingAttention)
     EXPECT_TRUE(model.awaiting()->rows().front().value("urgent").toBool());
     EXPECT_EQ(model.tiles()[1].toMap().value("sub"), "2 ofert");
     EXPECT_EQ(model.tiles()[0].toMap().value("sub"), "0 ofert");
-    model.setOffers({offers[9]}, {}, "PLN");
+    model.setOffers(summarizeOffers({offers[9]}), {}, "PLN");
     EXPECT_EQ(model.tiles()[1].toMap().value("sub"), "1 oferta");
 }
 
@@ -63,7 +63,7 @@ TEST(DashboardModel, RecountsOnceTheDayHasTurned)
     DashboardModel model([&now] { return now; });
     Offer offer = overdueOffer(1);
     offer.validUntil = "2025-12-15T20:00:00.000Z"; // expires tonight, overdue tomorrow
-    model.setOffers({offer}, {}, "PLN");
+    model.setOffers(summarizeOffers({offer}), {}, "PLN");
     ASSERT_EQ(model.attention()->count(), 1);
     EXPECT_FALSE(model.attention()->rows().front().value("overdue").toBool());
 
@@ -71,7 +71,7 @@ TEST(DashboardModel, RecountsOnceTheDayHasTurned)
     EXPECT_FALSE(model.dayHasTurned());
     now += 24 * 3'600'000LL;
     ASSERT_TRUE(model.dayHasTurned());
-    model.setOffers({offer}, {}, "PLN");
+    model.setOffers(summarizeOffers({offer}), {}, "PLN");
     EXPECT_FALSE(model.dayHasTurned());
     EXPECT_EQ(model.today(), "wtorek, 16 grudnia 2025");
     ASSERT_EQ(model.attention()->count(), 1);
@@ -84,7 +84,7 @@ TEST(DashboardModel, ShowsAmountsInTheBaseCurrency)
     Offer offer = overdueOffer(1);
     offer.status = kOfferDraft;
     offer.shippingFlat = 1234.5;
-    model.setOffers({offer}, {}, "EUR");
+    model.setOffers(summarizeOffers({offer}), {}, "EUR");
     EXPECT_EQ(model.tiles()[0].toMap().value("value"), "1\u00a0234,50\u00a0€");
     EXPECT_EQ(model.recent()->rows().front().value("value"), "1\u00a0234,50\u00a0€");
 }

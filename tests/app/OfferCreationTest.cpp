@@ -126,7 +126,7 @@ TEST_F(OfferCreationTest, AFailedImportKeepsTheOfferAndTheCopiedFilesAndNamesThe
     // On disk too, for every workstation.
     OfferStore reread(*bridge, *settings, fixedSources());
     ASSERT_TRUE(reread.load());
-    EXPECT_EQ(reread.offers().size(), 1u);
+    EXPECT_EQ(reread.summaries().size(), 1u);
 }
 
 TEST_F(OfferCreationTest, ACreationThatFailsSaysWhyAndOpensNothing)

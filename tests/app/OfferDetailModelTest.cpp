@@ -514,8 +514,8 @@ TEST_F(OfferDetailTest, ADamagedDocumentIsShownAsSuchAndKeptBeforeTheFirstEdit)
     const auto folderNames = [this] { return folderEntries("OF-2025-0003"); };
 
     ASSERT_TRUE(offers->load());
-    ASSERT_EQ(offers->offers().size(), 1u);
-    const Offer fallback = offers->offers().front();
+    ASSERT_EQ(offers->summaries().size(), 1u);
+    const Offer fallback = offers->offerById(offers->summaries().front().id).value();
     EXPECT_EQ(fallback.status, kOfferDraft);
     EXPECT_EQ(fallback.title, "OF-2025-0003");
 

@@ -4,6 +4,7 @@
 #include "wycenix/domain/DocumentText.h"
 
 #include <QDir>
+#include <QFile>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,8 +37,8 @@ TEST_F(OfferStoreTest, OldDocumentLoadsMigratedAndIsNotWrittenAtLoad)
     OfferStore store(*bridge, *settings, fixedSources());
     ASSERT_TRUE(store.load());
     EXPECT_TRUE(store.loaded());
-    ASSERT_EQ(store.offers().size(), 2u);
-    const Offer& migrated = store.offers()[1]; // the fallback record is newer
+    ASSERT_EQ(store.summaries().size(), 2u);
+    const Offer migrated = store.offerById(store.summaries()[1].id).value(); // the fallback is newer
     EXPECT_EQ(migrated.id, "OLD");
     ASSERT_EQ(migrated.components.size(), 1u);
     ASSERT_EQ(migrated.components[0].machining.size(), 1u);
@@ -48,7 +49,7 @@ TEST_F(OfferStoreTest, OldDocumentLoadsMigratedAndIsNotWrittenAtLoad)
                                          {"accepted", "2023-02-03T09:30:00.000Z", std::nullopt}}));
     EXPECT_EQ(readFile(workspaceFile("OF-2023-0004/oferta.json")), old);
 
-    const Offer& fallback = store.offers()[0];
+    const Offer fallback = store.offerById(store.summaries()[0].id).value();
     EXPECT_EQ(fallback.title, "bez dokumentu");
     ASSERT_EQ(fallback.components.size(), 1u);
     EXPECT_EQ(fallback.components[0].pdf, "b.pdf");
@@ -89,7 +90,7 @@ TEST_F(OfferStoreTest, DuplicateKeepsEnabledServicesAndResetsTheProductionLink)
     ASSERT_EQ(copy.components.size(), 1u);
     EXPECT_EQ(copy.components[0].status, kComponentDraft);
     EXPECT_EQ(copy.components[0].postProcessing, priced.components[0].postProcessing);
-    EXPECT_EQ(store.offers().front().id, copy.id);
+    EXPECT_EQ(store.summaries().front().id, copy.id);
 
     EXPECT_EQ(folderEntries("OF-2025-0002"), (QStringList{"a.pdf", "oferta.json"}));
     EXPECT_EQ(storedOffer("OF-2025-0002"), copy.toJson());
@@ -112,8 +113,60 @@ TEST_F(OfferStoreTest, SavingRecordsAStatusChangeOnceAndDeletingRemovesTheFolder
     EXPECT_EQ(storedOffer(offer.folder)["statusHistory"].size(), 2u);
 
     ASSERT_TRUE(store.deleteOffer(offer.id));
-    EXPECT_TRUE(store.offers().empty());
+    EXPECT_TRUE(store.summaries().empty());
     EXPECT_FALSE(QDir(workspaceFile(QString::fromStdString(offer.folder))).exists());
+}
+
+// The list keeps summaries; a whole offer is read from its folder when asked for, except those
+// whose reading makes something up (here a component for a drawing the document lacks) and those
+// the store wrote: they are held, so that they read the same every time.
+TEST_F(OfferStoreTest, TheListHoldsSummariesAndWholeOffersReadTheSameEveryTime)
+{
+    writeFile(
+        workspaceFile("OF-2025-0001/oferta.json"),
+        R"({"id": "A", "number": "OF-2025-0001", "title": "Wałek", "createdAt": "2025-01-02T10:00:00.000Z",
+                  "components": [{"id": "K1", "pdf": "a.pdf", "title": "A", "status": "quoted", "machining": [],
+                                  "otherCosts": [{"id": "c1", "name": "Hartowanie", "costPerPart": 40}]}]})");
+    writeFile(workspaceFile("OF-2025-0001/a.pdf"), "%PDF");
+    writeFile(
+        workspaceFile("OF-2025-0002/oferta.json"),
+        R"({"id": "B", "number": "OF-2025-0002", "title": "Tuleja", "createdAt": "2025-01-03T10:00:00.000Z",
+                  "components": []})");
+    writeFile(workspaceFile("OF-2025-0002/nowy.pdf"), "%PDF");
+
+    OfferStore store(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(store.load());
+    ASSERT_EQ(store.summaries().size(), 2u);
+    const Offer settled = store.offerById("A").value();
+    EXPECT_EQ(store.summaries()[1], summarizeOffer(settled));
+    EXPECT_EQ(store.summaries()[1].components.size(), 1u);
+    EXPECT_DOUBLE_EQ(store.summaries()[1].listValue, 40);
+
+    const Offer reconciled = store.offerById("B").value();
+    ASSERT_EQ(reconciled.components.size(), 1u);
+    EXPECT_EQ(store.offerById("B"), reconciled) << "the new component keeps its id";
+    EXPECT_EQ(store.summaries()[0], summarizeOffer(reconciled));
+
+    // A settled offer is read from its folder: another workstation's change shows.
+    writeFile(workspaceFile("OF-2025-0001/oferta.json"),
+              R"({"id": "A", "number": "OF-2025-0001", "title": "Wał"})");
+    EXPECT_EQ(store.offerById("A").value().title, "Wał");
+
+    // A write that fails keeps the changed offer in the store, to be written again.
+    Offer changed = settled;
+    changed.title = "Wałek stopniowany";
+    ASSERT_TRUE(QFile::remove(workspaceFile("OF-2025-0001/oferta.json")));
+    ASSERT_TRUE(QDir().mkpath(workspaceFile("OF-2025-0001/oferta.json")));
+    EXPECT_FALSE(store.saveOffer(changed));
+    EXPECT_EQ(store.offerById("A").value().title, "Wałek stopniowany");
+    EXPECT_EQ(store.summaries()[1].title, "Wałek stopniowany");
+
+    // A folder gone since the list was read answers nothing.
+    ASSERT_TRUE(QDir(workspaceFile("OF-2025-0002")).removeRecursively());
+    OfferStore reread(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(reread.load());
+    ASSERT_TRUE(QDir(workspaceFile("OF-2025-0001")).removeRecursively());
+    EXPECT_EQ(reread.offerById("A"), std::nullopt);
 }
 
 TEST_F(OfferStoreTest, TwoWorkstationsCreatingAtOnceBothKeepTheirDocuments)
@@ -159,12 +212,12 @@ TEST_F(OfferStoreTest, AFailedReloadLeavesNoOfferOfTheWorkspaceBefore)
     writeFile(workspaceFile("OF-2025-0001/oferta.json"), R"({"id": "A", "title": "Tuleja"})");
     OfferStore store(*bridge, *settings, fixedSources());
     ASSERT_TRUE(store.load());
-    ASSERT_EQ(store.offers().size(), 1u);
+    ASSERT_EQ(store.summaries().size(), 1u);
 
     ASSERT_TRUE(QDir(workspaceFile("")).removeRecursively());
     writeFile(QString::fromStdString(workspace()), "nie folder");
     EXPECT_FALSE(store.load());
-    EXPECT_TRUE(store.offers().empty());
+    EXPECT_TRUE(store.summaries().empty());
 }
 
 // Offer documents planted to exhaust a workstation: the other offers load, the planted one is the
@@ -193,8 +246,9 @@ TEST_F(OfferStoreTest, DocumentsBeyondTheLimitsAreDamagedAndTheOthersLoad)
 
     OfferStore store(*bridge, *settings, fixedSources());
     ASSERT_TRUE(store.load());
-    ASSERT_EQ(store.offers().size(), 5u);
-    for (const Offer& offer : store.offers()) {
+    ASSERT_EQ(store.summaries().size(), 5u);
+    for (const OfferSummary& listed : store.summaries()) {
+        const Offer offer = store.offerById(listed.id).value();
         SCOPED_TRACE(offer.folder);
         if (offer.folder == "OF-2025-0001") {
             EXPECT_EQ(offer.title, "Wałek");

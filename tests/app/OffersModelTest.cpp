@@ -219,10 +219,10 @@ TEST_F(OffersModelTest, AnOfferWithADamagedDocumentIsNotDeleted)
     writeFile(workspaceFile("OF-2025-0002/oferta.json"), "{\"number\": \"OF-2025-0002\",}");
     writeFile(workspaceFile("OF-2025-0002/a.pdf"), "%PDF-1.4");
     ASSERT_TRUE(store->load());
-    ASSERT_EQ(store->offers().size(), 1u);
+    ASSERT_EQ(store->summaries().size(), 1u);
     services.confirmAnswers << true;
 
-    model->remove(QString::fromStdString(store->offers().front().id));
+    model->remove(QString::fromStdString(store->summaries().front().id));
     ASSERT_EQ(services.shown.size(), 2);
     EXPECT_EQ(services.shown[1].kind, "alert");
     EXPECT_EQ(services.shown[1].text,
@@ -242,7 +242,7 @@ TEST_F(OffersModelTest, DuplicateKeepsTheSourceValidityForAnEmptyDateAndDropsThe
     EXPECT_EQ(shown.value("validDay"), "2025-04-04"); // the UTC calendar day
 
     model->duplicate("id-OF-2025-0001", "  ", "", "");
-    const Offer copy = store->offers().front();
+    const OfferSummary copy = store->summaries().front();
     EXPECT_EQ(copy.number, "OF-2025-0002");
     EXPECT_EQ(copy.title, source.title);
     EXPECT_EQ(copy.clientId, std::nullopt);
@@ -251,14 +251,14 @@ TEST_F(OffersModelTest, DuplicateKeepsTheSourceValidityForAnEmptyDateAndDropsThe
     EXPECT_EQ(router.path(), QString::fromStdString("/offers/" + copy.id));
 
     model->duplicate("id-OF-2025-0001", " Kopia ", "k1", "2025-05-07");
-    EXPECT_EQ(store->offers().front().title, "Kopia");
-    EXPECT_EQ(store->offers().front().clientId, "k1");
-    EXPECT_EQ(store->offers().front().validUntil, "2025-05-07T00:00:00.000Z");
+    EXPECT_EQ(store->summaries().front().title, "Kopia");
+    EXPECT_EQ(store->summaries().front().clientId, "k1");
+    EXPECT_EQ(store->summaries().front().validUntil, "2025-05-07T00:00:00.000Z");
 
     // An impossible day keeps the source's validity as well.
     model->duplicate("id-OF-2025-0001", "Kopia 2", "", "2025-02-31");
-    EXPECT_EQ(store->offers().front().title, "Kopia 2");
-    EXPECT_EQ(store->offers().front().validUntil, source.validUntil);
+    EXPECT_EQ(store->summaries().front().title, "Kopia 2");
+    EXPECT_EQ(store->summaries().front().validUntil, source.validUntil);
 }
 
 } // namespace

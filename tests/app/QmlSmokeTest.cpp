@@ -529,7 +529,7 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     seedOffersAndClients(workspace);
     QQuickWindow* window = open(workspace);
     ASSERT_NE(window, nullptr) << g_warnings.join(u'\n').toStdString();
-    ASSERT_EQ(m_context->offers().offers().size(), 2u);
+    ASSERT_EQ(m_context->offers().summaries().size(), 2u);
 
     m_context->router()->navigate(QStringLiteral("/offers"));
     expectCleanFrame(*window, "offers");
@@ -549,8 +549,8 @@ TEST_F(QmlSmoke, OffersAndClientsShowTheirTablesAndDialogs)
     fields->setTitle(QStringLiteral("Nowa z okna"));
     const QVariantMap request = fields->takeRequest();
     QMetaObject::invokeMethod(dialog, "createRequested", Q_ARG(QVariant, request));
-    ASSERT_EQ(m_context->offers().offers().size(), 3u);
-    const Offer& created = m_context->offers().offers().front();
+    ASSERT_EQ(m_context->offers().summaries().size(), 3u);
+    const OfferSummary& created = m_context->offers().summaries().front();
     EXPECT_EQ(created.title, "Nowa z okna");
     ASSERT_EQ(created.components.size(), 1u);
     EXPECT_EQ(m_context->router()->path(), QString::fromStdString("/offers/" + created.id));
@@ -705,8 +705,8 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
     expectCleanFrame(*window, "duplicate dialog typed into");
     click(*window, *confirm);
 
-    ASSERT_EQ(m_context->offers().offers().size(), 3u);
-    const Offer copy = m_context->offers().offers().front();
+    ASSERT_EQ(m_context->offers().summaries().size(), 3u);
+    const OfferSummary copy = m_context->offers().summaries().front();
     EXPECT_EQ(copy.title, "Korpusy pompy — partia 2");
     EXPECT_EQ(copy.validUntil, "2025-01-31T00:00:00.000Z");
     EXPECT_EQ(copy.clientId, "k1");
@@ -733,9 +733,9 @@ TEST_F(QmlSmoke, DuplicateDialogCopiesWhatWasTypedIntoIt)
     EXPECT_TRUE(duplicateButton->hasActiveFocus());
     EXPECT_TRUE(duplicateButton->property("visualFocus").toBool());
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_EQ(m_context->offers().offers().size(), 4u);
-    EXPECT_EQ(m_context->offers().offers().front().validUntil, "2025-04-20T00:00:00.000Z");
-    EXPECT_EQ(m_context->offers().offers().front().title, "Korpusy pompy");
+    ASSERT_EQ(m_context->offers().summaries().size(), 4u);
+    EXPECT_EQ(m_context->offers().summaries().front().validUntil, "2025-04-20T00:00:00.000Z");
+    EXPECT_EQ(m_context->offers().summaries().front().title, "Korpusy pompy");
 }
 
 // An order handed over from an offer: listed with its progress, its lines shown, and one click on

@@ -82,8 +82,8 @@ TEST_F(StartUpTest, FirstStartLoadsNothingAndLaterStartsLoadOffersAndOrders)
     ASSERT_TRUE(next->started());
     ASSERT_TRUE(next->offers().loaded());
     EXPECT_TRUE(next->production().loaded());
-    ASSERT_EQ(next->offers().offers().size(), 1u);
-    EXPECT_EQ(next->offers().offers().front().title, "Wałek");
+    ASSERT_EQ(next->offers().summaries().size(), 1u);
+    EXPECT_EQ(next->offers().summaries().front().title, "Wałek");
     EXPECT_TRUE(next->notice().isEmpty());
 }
 
@@ -101,8 +101,8 @@ TEST_F(StartUpTest, DamagedSettingsDoNotSendTheWorkstationIntoOnboarding)
     EXPECT_NE(context->router()->path(), QStringLiteral("/onboarding"));
     ASSERT_TRUE(context->offers().loaded());
     EXPECT_TRUE(context->production().loaded());
-    ASSERT_EQ(context->offers().offers().size(), 1u);
-    EXPECT_EQ(context->offers().offers().front().title, "Wałek");
+    ASSERT_EQ(context->offers().summaries().size(), 1u);
+    EXPECT_EQ(context->offers().summaries().front().title, "Wałek");
     EXPECT_TRUE(context->notice().contains(workspace + QStringLiteral("/settings.json")))
         << context->notice().toStdString();
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
@@ -136,9 +136,9 @@ TEST_F(StartUpTest, AShareNotConnectedIsToldWithARetryAndNeverOnboarded)
     settings.write(R"({"onboardingDone": true})");
     settings.close();
     context->retry();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return context->offers().offers().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context->offers().summaries().size() == 1; }));
     waitForStores(*context);
-    EXPECT_EQ(context->offers().offers().front().title, "Wałek");
+    EXPECT_EQ(context->offers().summaries().front().title, "Wałek");
     EXPECT_TRUE(context->notice().isEmpty()) << context->notice().toStdString();
     EXPECT_FALSE(context->retryOffered());
 }
@@ -151,18 +151,18 @@ TEST_F(StartUpTest, ChoosingAnotherWorkspaceShowsOnlyItsOffersAndACancelKeepsThe
         finishOnboarding(*start(workspace));
 
     const auto context = start(first);
-    ASSERT_EQ(context->offers().offers().size(), 1u);
+    ASSERT_EQ(context->offers().summaries().size(), 1u);
 
     m_platform.folderAnswers.enqueue(std::nullopt);
     context->chooseWorkspace();
-    ASSERT_EQ(context->offers().offers().size(), 1u);
-    EXPECT_EQ(context->offers().offers().front().title, "Tuleja");
+    ASSERT_EQ(context->offers().summaries().size(), 1u);
+    EXPECT_EQ(context->offers().summaries().front().title, "Tuleja");
 
     m_platform.folderAnswers.enqueue(second);
     context->chooseWorkspace();
     waitForStores(*context);
-    ASSERT_EQ(context->offers().offers().size(), 1u);
-    EXPECT_EQ(context->offers().offers().front().title, "Kołnierz");
+    ASSERT_EQ(context->offers().summaries().size(), 1u);
+    EXPECT_EQ(context->offers().summaries().front().title, "Kołnierz");
 }
 
 TEST_F(StartUpTest, AReadAnsweredForAWorkspaceLeftMeanwhileIsNeverShown)
@@ -177,7 +177,7 @@ TEST_F(StartUpTest, AReadAnsweredForAWorkspaceLeftMeanwhileIsNeverShown)
     AppContext context(std::move(core), m_platform, AppContext::Options{first, {}, false});
     QStringList titlesShown;
     QObject::connect(&context.offers(), &OfferStore::offersChanged, [&] {
-        for (const Offer& offer : context.offers().offers())
+        for (const OfferSummary& offer : context.offers().summaries())
             titlesShown << QString::fromStdString(offer.title);
     });
     context.start();
@@ -187,8 +187,8 @@ TEST_F(StartUpTest, AReadAnsweredForAWorkspaceLeftMeanwhileIsNeverShown)
     context.chooseWorkspace();
     waitForStores(context);
     ASSERT_TRUE(context.started());
-    ASSERT_EQ(context.offers().offers().size(), 1u);
-    EXPECT_EQ(context.offers().offers().front().title, "Kołnierz");
+    ASSERT_EQ(context.offers().summaries().size(), 1u);
+    EXPECT_EQ(context.offers().summaries().front().title, "Kołnierz");
     EXPECT_EQ(titlesShown, QStringList{QStringLiteral("Kołnierz")});
 }
 

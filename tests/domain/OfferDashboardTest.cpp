@@ -26,10 +26,10 @@ Offer offer(const std::string& number, const std::string& status, std::optional<
     return made;
 }
 
-std::vector<std::string> numbers(const std::vector<const Offer*>& offers)
+std::vector<std::string> numbers(const std::vector<const OfferSummary*>& offers)
 {
     std::vector<std::string> result;
-    for (const Offer* each : offers)
+    for (const OfferSummary* each : offers)
         result.push_back(each->number);
     return result;
 }
@@ -55,7 +55,8 @@ TEST(OfferDashboard, SortsOffersIntoTilesAndAttention)
         offer("G", kOfferRejected, "2025-12-01T00:00:00.000Z"),
         offer("H", kOfferSent, std::nullopt),
     };
-    const OfferDashboard board = buildOfferDashboard(offers, kNow);
+    const std::vector<OfferSummary> summaries = summarizeOffers(offers);
+    const OfferDashboard board = buildOfferDashboard(summaries, kNow);
 
     EXPECT_EQ(board.drafts.count, 1);
     EXPECT_DOUBLE_EQ(board.drafts.value, discountedValue(offers[0]));
@@ -74,7 +75,8 @@ TEST(OfferDashboard, RecentAreTheEightLastChanged)
         offers.push_back(offer(std::to_string(day), kOfferDraft, std::nullopt));
         offers.back().updatedAt = "2025-12-" + std::to_string(day) + "T08:00:00.000Z";
     }
-    EXPECT_EQ(numbers(buildOfferDashboard(offers, kNow).recent),
+    const std::vector<OfferSummary> summaries = summarizeOffers(offers);
+    EXPECT_EQ(numbers(buildOfferDashboard(summaries, kNow).recent),
               (std::vector<std::string>{"19", "18", "17", "16", "15", "14", "13", "12"}));
 }
 

@@ -24,10 +24,10 @@ Offer offer(const std::string& number, const std::string& status, std::optional<
     return made;
 }
 
-std::vector<std::string> numbers(const std::vector<Offer>& offers)
+std::vector<std::string> numbers(const std::vector<OfferSummary>& offers)
 {
     std::vector<std::string> result;
-    for (const Offer& each : offers)
+    for (const OfferSummary& each : offers)
         result.push_back(each.number);
     return result;
 }
@@ -48,36 +48,39 @@ protected:
         offers[2].exchangeRate = 4.3;
         offers[2].discountPct = 50;
         offers[1].preparedBy = "Jan Nowak";
+        summaries = summarizeOffers(offers);
     }
 
     std::vector<Client> clients;
     std::vector<Offer> offers;
+    std::vector<OfferSummary> summaries;
 };
 
 } // namespace
 
 TEST_F(OfferListingTest, FiltersSearchesAndOrdersByNumber)
 {
-    EXPECT_EQ(numbers(listedOffers(offers, clients, "", "")),
+    EXPECT_EQ(numbers(listedOffers(summaries, clients, "", "")),
               (std::vector<std::string>{"OF-2025-0012", "OF-2025-0011", "OF-2025-0010", "OF-2024-0099"}));
-    EXPECT_EQ(numbers(listedOffers(offers, clients, kOfferDraft, "")),
+    EXPECT_EQ(numbers(listedOffers(summaries, clients, kOfferDraft, "")),
               std::vector<std::string>{"OF-2025-0011"});
-    EXPECT_EQ(numbers(listedOffers(offers, clients, "", "zaakcept")),
+    EXPECT_EQ(numbers(listedOffers(summaries, clients, "", "zaakcept")),
               std::vector<std::string>{"OF-2024-0099"});
-    EXPECT_EQ(numbers(listedOffers(offers, clients, "", "HYDRO")),
+    EXPECT_EQ(numbers(listedOffers(summaries, clients, "", "HYDRO")),
               (std::vector<std::string>{"OF-2025-0010", "OF-2024-0099"}));
     // A client that is gone shows as "—" and is found through it.
-    EXPECT_EQ(numbers(listedOffers(offers, clients, "", "—")),
+    EXPECT_EQ(numbers(listedOffers(summaries, clients, "", "—")),
               (std::vector<std::string>{"OF-2025-0012", "OF-2025-0011"}));
-    EXPECT_EQ(numbers(listedOffers(offers, clients, "", "WAŁ")), std::vector<std::string>{"OF-2025-0011"});
-    EXPECT_EQ(numbers(listedOffers(offers, clients, "", "nowak")), std::vector<std::string>{"OF-2025-0011"});
-    EXPECT_TRUE(listedOffers(offers, clients, kOfferSent, "hydro").empty());
-    EXPECT_EQ(clientNameOf(offers[1], clients, "Bez klienta"), "Bez klienta");
+    EXPECT_EQ(numbers(listedOffers(summaries, clients, "", "WAŁ")), std::vector<std::string>{"OF-2025-0011"});
+    EXPECT_EQ(numbers(listedOffers(summaries, clients, "", "nowak")),
+              std::vector<std::string>{"OF-2025-0011"});
+    EXPECT_TRUE(listedOffers(summaries, clients, kOfferSent, "hydro").empty());
+    EXPECT_EQ(clientNameOf(summaries[1], clients, "Bez klienta"), "Bez klienta");
 }
 
 TEST_F(OfferListingTest, PipelineCountsDraftsAndSentAtTheirUndiscountedListValue)
 {
-    EXPECT_DOUBLE_EQ(pipelineValue(offers), listValue(offers[1]) + listValue(offers[2]));
+    EXPECT_DOUBLE_EQ(pipelineValue(summaries), listValue(offers[1]) + listValue(offers[2]));
     EXPECT_GT(listValue(offers[2]), discountedValue(offers[2]));
 }
 

@@ -41,7 +41,7 @@ Offer won(double price, const std::string& createdAt = "2025-06-10T10:00:00.000Z
 SalesStatistics statistics(const std::vector<Offer>& offers, StatisticsPeriod period = {},
                            const std::vector<Client>& clients = {}, std::string_view currency = "PLN")
 {
-    return buildSalesStatistics(offers, clients, period, kNow, currency);
+    return buildSalesStatistics(summarizeOffers(offers), clients, period, kNow, currency);
 }
 
 std::vector<std::string> labels(const std::vector<LabelledAmount>& rows)

@@ -34,6 +34,9 @@ Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace);
 // reader of thousands of offers never holds every document at once; the next few folders are read
 // and parsed meanwhile on threads of their own.
 Result<void> visitOffers(const std::string& workspace, const std::function<void(OfferFolderEntry)>& visit);
+// The entry of the one offer folder `folder` as visitOffers hands it over; nothing when there is no
+// such folder (a link in its place included).
+Result<std::optional<OfferFolderEntry>> readOffer(const std::string& workspace, const std::string& folder);
 Result<void> createOfferFolder(const std::string& workspace, const std::string& folder);
 // Creates the folder when needed and replaces oferta.json atomically, a damaged one kept first
 // (see DamagedDocument.h).

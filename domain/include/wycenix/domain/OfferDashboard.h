@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wycenix/domain/Offer.h"
+#include "wycenix/domain/OfferSummary.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,15 +20,15 @@ struct OfferDashboard {
     OfferTally drafts;
     OfferTally awaiting;     // status "sent"
     OfferTally wonThisMonth; // last acceptance in the current local calendar month
-    // The lists point into the offers the dashboard was built from (no copies of whole offers).
-    std::vector<const Offer*> awaitingDecision; // "sent", by validUntil as text, without one first
-    std::vector<const Offer*> overdue;          // open offers past their validity, earliest first
-    std::vector<const Offer*> expiring;         // open, valid until at most local midnight 14 days on
-    std::vector<const Offer*> recent;           // the 8 last changed
+    // The lists point into the offers the dashboard was built from (no copies).
+    std::vector<const OfferSummary*> awaitingDecision; // "sent", by validUntil as text, without one first
+    std::vector<const OfferSummary*> overdue;          // open offers past their validity, earliest first
+    std::vector<const OfferSummary*> expiring;         // open, valid until at most local midnight 14 days on
+    std::vector<const OfferSummary*> recent;           // the 8 last changed
 };
 
 // The dashboard of `offers`, whose lists stay valid while `offers` does.
-OfferDashboard buildOfferDashboard(const std::vector<Offer>& offers, std::int64_t nowMs);
+OfferDashboard buildOfferDashboard(const std::vector<OfferSummary>& offers, std::int64_t nowMs);
 
 // Whole days left until `validUntil`, rounded up (0.2 days → 1, 0.5 days past → 0); nothing when
 // the text is no date.

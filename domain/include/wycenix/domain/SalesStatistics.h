@@ -1,7 +1,7 @@
 #pragma once
 
 #include "wycenix/domain/Client.h"
-#include "wycenix/domain/Offer.h"
+#include "wycenix/domain/OfferSummary.h"
 
 #include <cstdint>
 #include <optional>
@@ -71,9 +71,9 @@ struct SalesStatistics {
 // The statistics of `offers` (the store's order, newest first) for `period`, seen at `nowMs`.
 // Client names come from `clients`; an offer whose client is gone counts as "Bez klienta".
 // Offer values are the components' prices plus transport, without discount or exchange rate.
-SalesStatistics buildSalesStatistics(const std::vector<Offer>& offers, const std::vector<Client>& clients,
-                                     StatisticsPeriod period, std::int64_t nowMs,
-                                     std::string_view baseCurrency);
+SalesStatistics buildSalesStatistics(const std::vector<OfferSummary>& offers,
+                                     const std::vector<Client>& clients, StatisticsPeriod period,
+                                     std::int64_t nowMs, std::string_view baseCurrency);
 
 // "Sty", "Lut" … "Gru" for the months 1 to 12.
 const std::string& monthAbbreviation(int month);
