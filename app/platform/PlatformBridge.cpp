@@ -134,9 +134,10 @@ void PlatformBridge::removeAbandonedTemporaries(const std::string& workspace) co
 }
 
 Result<void> PlatformBridge::forEachOffer(const std::string& workspace,
-                                          const std::function<void(OfferFolderEntry)>& visit) const
+                                          const std::function<void(OfferFolderEntry)>& visit,
+                                          const KnownOfferFolder& known) const
 {
-    return visitOffers(workspace, visit);
+    return visitOffers(workspace, visit, known);
 }
 
 Result<std::optional<OfferFolderEntry>> PlatformBridge::readOffer(const std::string& workspace,

@@ -36,6 +36,11 @@ public:
 
     // For registering further commands (key storage, network services).
     CommandTable& commands() { return *m_commands; }
+    // The per-user cache folder; nothing keeps no cache.
+    const std::optional<std::filesystem::path>& cacheDirectory() const
+    {
+        return m_commands->context().cacheDir;
+    }
     PlatformServices& services() { return m_services; }
 
     // The command `name` with its arguments; the command's result unchanged.
@@ -69,7 +74,8 @@ public:
     // Offer folders and their drawings.
     // Every offer folder in turn (see OfferFolders.h), each handed over as soon as it is read.
     Result<void> forEachOffer(const std::string& workspace,
-                              const std::function<void(OfferFolderEntry)>& visit) const;
+                              const std::function<void(OfferFolderEntry)>& visit,
+                              const KnownOfferFolder& known = {}) const;
     // One offer folder as forEachOffer hands it over; nothing when it is gone.
     Result<std::optional<OfferFolderEntry>> readOffer(const std::string& workspace,
                                                       const std::string& folder) const;

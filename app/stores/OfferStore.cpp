@@ -3,6 +3,7 @@
 #include "platform/PlatformBridge.h"
 #include "stores/NumberedFolder.h"
 #include "stores/SettingsStore.h"
+#include "wycenix/core/OfferFolderCache.h"
 #include "wycenix/core/OfferFolders.h"
 #include "wycenix/domain/FileNames.h"
 #include "wycenix/domain/Numbering.h"
@@ -19,6 +20,14 @@ namespace wycenix {
 namespace {
 
 const char* const kNoWorkspace = "Nie wybrano folderu roboczego";
+// Names how summaries are made: summaries of another maker are made again (see OfferFolderCache).
+const char* const kSummaryMaker = "offer-summary-1";
+
+// A summary kept from an earlier read, with the stamp of the folder it was made from.
+struct KeptSummary {
+    std::string stamp;
+    OfferSummary summary;
+};
 
 std::vector<std::string> numbersOf(const std::vector<OfferSummary>& offers)
 {
@@ -89,17 +98,47 @@ OfferStore::ReadOffers OfferStore::read(const PlatformBridge& bridge, const std:
 {
     ReadOffers read{ws, {}, {}, {}, {}};
     bridge.removeAbandonedTemporaries(ws);
+    // A settled offer's summary is kept under its folder's stamp; folders whose stamp has not
+    // changed since are not read again.
+    const std::optional<std::filesystem::path>& cacheFolder = bridge.cacheDirectory();
+    std::map<std::string, KeptSummary> kept;
+    std::optional<OfferFolderCache> cache;
+    if (cacheFolder)
+        cache = OfferFolderCache::load(
+            *cacheFolder, ws, kSummaryMaker,
+            [&kept](const std::string& folder, const std::string& stamp, const Json& record) {
+                auto summary = OfferSummary::fromJson(record);
+                if (!summary || summary->folder != folder)
+                    return false;
+                kept.insert_or_assign(folder, KeptSummary{stamp, std::move(*summary)});
+                return true;
+            });
+    const auto known = [&kept](const std::string& folder, const std::string& stamp) {
+        const auto found = kept.find(folder);
+        return found != kept.end() && found->second.stamp == stamp;
+    };
     // Each document goes as soon as it is summarised: the list holds the summaries only.
-    const Result<void> visited = bridge.forEachOffer(ws, [&](OfferFolderEntry entry) {
-        const std::optional<std::string> damaged = entry.damaged;
-        ParsedOffer parsed = parseEntry(std::move(entry), ctx);
-        read.summaries.push_back(summarizeOffer(parsed.offer));
-        if (damaged)
-            read.damagedDocuments[parsed.offer.id] =
-                (std::filesystem::path(ws) / parsed.offer.folder / kOfferDocument).string();
-        if (!parsed.settled)
-            read.held.emplace(parsed.offer.id, std::move(parsed.offer));
-    });
+    const Result<void> visited = bridge.forEachOffer(
+        ws,
+        [&](OfferFolderEntry entry) {
+            if (entry.unchanged) {
+                cache->keep(entry.folder);
+                read.summaries.push_back(std::move(kept.at(entry.folder).summary));
+                return;
+            }
+            const std::optional<std::string> damaged = entry.damaged;
+            const std::string stamp = entry.stamp;
+            ParsedOffer parsed = parseEntry(std::move(entry), ctx);
+            read.summaries.push_back(summarizeOffer(parsed.offer));
+            if (damaged)
+                read.damagedDocuments[parsed.offer.id] =
+                    (std::filesystem::path(ws) / parsed.offer.folder / kOfferDocument).string();
+            if (!parsed.settled)
+                read.held.emplace(parsed.offer.id, std::move(parsed.offer));
+            else if (cache && !stamp.empty())
+                cache->put(read.summaries.back().folder, stamp, read.summaries.back().toJson());
+        },
+        cache ? KnownOfferFolder(known) : KnownOfferFolder());
     if (!visited) {
         read.summaries.clear();
         read.held.clear();
@@ -109,6 +148,8 @@ OfferStore::ReadOffers OfferStore::read(const PlatformBridge& bridge, const std:
     }
     std::stable_sort(read.summaries.begin(), read.summaries.end(),
                      [](const OfferSummary& a, const OfferSummary& b) { return a.createdAt > b.createdAt; });
+    if (cache)
+        (void)cache->save(); // a cache not written only costs the next start its time
     return read;
 }
 

@@ -16,6 +16,7 @@ Result<CoreContext> CoreContext::forThisProcess()
 {
     CoreContext context;
     context.userDataDir = userDataDirectory();
+    context.cacheDir = userCacheDirectory();
     context.nowMs = systemNowMs;
     std::vector<std::filesystem::path> settingsFolders;
     if (auto executableFolder = executableDirectory())

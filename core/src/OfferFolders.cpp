@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 
 namespace wycenix {
@@ -106,15 +108,44 @@ struct AbandonOnExit {
     ~AbandonOnExit() { entries.abandon(); }
 };
 
-// One offer folder's entry: its drawings and its document, read and parsed.
-std::optional<OfferFolderEntry> readOfferFolder(const ConfinedFolder& root, const FolderEntry& entry)
+std::string timeText(const timespec& time)
+{
+    return std::to_string(time.tv_sec) + '.' + std::to_string(time.tv_nsec);
+}
+
+// See OfferFolderEntry::stamp.
+std::string stampOf(const ConfinedFolder& folder)
+{
+    struct stat own {};
+    struct stat document {};
+    if (::fstat(folder.descriptor(), &own) != 0 ||
+        ::fstatat(folder.descriptor(), kOfferDocument, &document, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(document.st_mode))
+        return {};
+    return std::to_string(own.st_ino) + ' ' + timeText(own.st_mtim) + ' ' + std::to_string(document.st_ino) +
+           ' ' + std::to_string(document.st_size) + ' ' + timeText(document.st_mtim) + ' ' +
+           timeText(document.st_ctim);
+}
+
+// One offer folder's entry: its drawings and its document, read and parsed (unless `known`).
+std::optional<OfferFolderEntry> readOfferFolder(const ConfinedFolder& root, const FolderEntry& entry,
+                                                const KnownOfferFolder& known)
 {
     if (entry.kind != EntryKind::Folder || entry.name == kProductionRoot)
         return std::nullopt;
     auto folder = root.folder(entry.name, Missing::Fail);
     if (!folder) // replaced by a link or removed since it was listed
         return std::nullopt;
-    OfferFolderEntry offer{toValidUtf8(entry.name), std::nullopt, drawingFileList(folder.value()), {}};
+    std::string stamp = stampOf(folder.value());
+    const std::string name = toValidUtf8(entry.name);
+    if (known && !stamp.empty() && known(name, stamp)) {
+        OfferFolderEntry unread{name, std::nullopt, {}, {}};
+        unread.stamp = std::move(stamp);
+        unread.unchanged = true;
+        return unread;
+    }
+    OfferFolderEntry offer{name, std::nullopt, drawingFileList(folder.value()), {}};
+    offer.stamp = std::move(stamp);
     if (auto document = readStoredDocument(folder.value(), kOfferDocument)) {
         offer.json = document.value().takeTextForReaders();
         offer.damaged = document.value().defect;
@@ -135,7 +166,8 @@ void to_json(Json& out, const OfferFolderEntry& entry)
         out["damaged"] = *entry.damaged;
 }
 
-Result<void> visitOffers(const std::string& workspace, const std::function<void(OfferFolderEntry)>& visit)
+Result<void> visitOffers(const std::string& workspace, const std::function<void(OfferFolderEntry)>& visit,
+                         const KnownOfferFolder& known)
 {
     auto root = ConfinedFolder::openIfPresent(workspace, {});
     if (!root)
@@ -151,7 +183,7 @@ Result<void> visitOffers(const std::string& workspace, const std::function<void(
     for (std::size_t i = 0; i < readerCount(); ++i)
         readers.emplace_back([&] {
             while (const auto index = ordered.claim())
-                ordered.put(*index, readOfferFolder(*root.value(), listed[*index]));
+                ordered.put(*index, readOfferFolder(*root.value(), listed[*index], known));
         });
     const AbandonOnExit abandonOnExit{ordered};
     while (auto offer = ordered.take())
@@ -181,7 +213,7 @@ Result<std::optional<OfferFolderEntry>> readOffer(const std::string& workspace, 
         return Error{root.error()};
     if (!root.value())
         return std::optional<OfferFolderEntry>();
-    return readOfferFolder(*root.value(), FolderEntry{folder, root.value()->kindOf(folder)});
+    return readOfferFolder(*root.value(), FolderEntry{folder, root.value()->kindOf(folder)}, {});
 }
 
 Result<void> createOfferFolder(const std::string& workspace, const std::string& folder)

@@ -169,6 +169,58 @@ TEST_F(OfferStoreTest, TheListHoldsSummariesAndWholeOffersReadTheSameEveryTime)
     EXPECT_EQ(reread.offerById("A"), std::nullopt);
 }
 
+// With a cache folder, a load keeps each settled offer's summary under its folder's stamp; the next
+// load reads only the folders whose document or drawings changed.
+TEST_F(OfferStoreTest, ALoadReadsAgainOnlyTheFoldersThatChanged)
+{
+    CoreContext context = testContext();
+    context.cacheDir = path("pamiec podreczna").toStdString();
+    PlatformBridge cachingBridge(std::move(context), services);
+    SettingsStore cachingSettings(cachingBridge);
+    cachingSettings.start();
+    const auto document = [](const char* id, const char* title) {
+        return QByteArray(R"({"id": ")") + id + R"(", "number": "OF-2025-000)" + id + R"(", "title": ")" +
+               title + R"(", "components": []})";
+    };
+    for (const char* id : {"1", "2", "3"})
+        writeFile(workspaceFile(QString("OF-2025-000") + id + "/oferta.json"), document(id, "Wałek"));
+    const auto titles = [&] {
+        OfferStore store(cachingBridge, cachingSettings, fixedSources());
+        EXPECT_TRUE(store.load());
+        std::map<std::string, std::pair<std::string, std::size_t>> found;
+        for (const OfferSummary& offer : store.summaries())
+            found[offer.id] = {offer.title, offer.components.size()};
+        return found;
+    };
+    using Found = std::map<std::string, std::pair<std::string, std::size_t>>;
+    ASSERT_EQ(titles(), (Found{{"1", {"Wałek", 0}}, {"2", {"Wałek", 0}}, {"3", {"Wałek", 0}}}));
+
+    // What the cache holds is taken for a folder that did not change: mark it to see it.
+    const QString cacheFile = QDir(path("pamiec podreczna/offers")).entryList(QDir::Files).value(0);
+    ASSERT_FALSE(cacheFile.isEmpty());
+    const QString cachePath = path("pamiec podreczna/offers/") + cacheFile;
+    QByteArray cached = readFile(cachePath);
+    const qsizetype marked = cached.indexOf(R"("title":"Wałek")", cached.indexOf(R"(["OF-2025-0001")"));
+    ASSERT_GT(marked, 0);
+    writeFile(cachePath, cached.replace(marked, 16, R"("title":"z pamięci")"));
+    writeFile(workspaceFile("OF-2025-0002/oferta.json"), document("2", "Tuleja")); // written again
+    writeFile(workspaceFile("OF-2025-0003/rysunek.pdf"), "%PDF");                  // a drawing added
+    writeFile(workspaceFile("OF-2025-0004/oferta.json"), document("4", "Kołnierz"));
+    EXPECT_EQ(
+        titles(),
+        (Found{{"1", {"z pamięci", 0}}, {"2", {"Tuleja", 0}}, {"3", {"Wałek", 1}}, {"4", {"Kołnierz", 0}}}));
+
+    // A damaged cache, or one of another program, is read past; the folders are read again.
+    for (const QByteArray& damaged : {QByteArray("{\"offers\": "),
+                                      QByteArray(R"({"version": "inny", "offers": {}})"), QByteArray("[]")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        writeFile(cachePath, damaged);
+        EXPECT_EQ(
+            titles(),
+            (Found{{"1", {"Wałek", 0}}, {"2", {"Tuleja", 0}}, {"3", {"Wałek", 1}}, {"4", {"Kołnierz", 0}}}));
+    }
+}
+
 TEST_F(OfferStoreTest, TwoWorkstationsCreatingAtOnceBothKeepTheirDocuments)
 {
     OfferStore first(*bridge, *settings, fixedSources());

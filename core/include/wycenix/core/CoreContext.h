@@ -16,13 +16,15 @@ namespace wycenix {
 struct CoreContext {
     // The per-user data directory; nothing when the platform names none.
     std::optional<std::filesystem::path> userDataDir;
+    // The per-user cache folder (see userCacheDirectory); nothing keeps no cache.
+    std::optional<std::filesystem::path> cacheDir;
     InstallationSettings installation;
     // Milliseconds since 1970-01-01 UTC (the stored names of drawings whose name is taken).
     std::function<std::int64_t()> nowMs;
     // The time limits of network requests (shortened by tests).
     RequestTimeouts requestTimeouts;
 
-    // The running program's context: its per-user data directory, the installation settings
+    // The running program's context: its per-user data and cache folders, the installation settings
     // beside the executable and then in that directory, and the system clock.
     static Result<CoreContext> forThisProcess();
 };

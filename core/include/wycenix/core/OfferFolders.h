@@ -24,6 +24,13 @@ struct OfferFolderEntry {
     // oferta.json parsed, when it is a usable object; handed over by visitOffers only, so that
     // its reader need not parse the text again (the command's reply carries the text alone).
     std::optional<Json> document;
+    // Who the folder and its oferta.json are (file ids, size, change times): a document written
+    // again, or a file added to or taken from the folder, gives another stamp. Empty when
+    // oferta.json is no regular file. Not in the command's reply.
+    std::string stamp;
+    // Handed over by visitOffers with only `folder` and `stamp`: its `known` recognised the stamp,
+    // so neither the document nor the drawings were read.
+    bool unchanged = false;
 };
 void to_json(Json& out, const OfferFolderEntry& entry);
 
@@ -32,8 +39,11 @@ void to_json(Json& out, const OfferFolderEntry& entry);
 Result<std::vector<OfferFolderEntry>> listOffers(const std::string& workspace);
 // The same entries handed over one at a time on the calling thread, in listing order, so that a
 // reader of thousands of offers never holds every document at once; the next few folders are read
-// and parsed meanwhile on threads of their own.
-Result<void> visitOffers(const std::string& workspace, const std::function<void(OfferFolderEntry)>& visit);
+// and parsed meanwhile on threads of their own. A folder whose stamp `known` (asked on those
+// threads) recognises is handed over unread (see OfferFolderEntry::unchanged).
+using KnownOfferFolder = std::function<bool(const std::string& folder, const std::string& stamp)>;
+Result<void> visitOffers(const std::string& workspace, const std::function<void(OfferFolderEntry)>& visit,
+                         const KnownOfferFolder& known = {});
 // The entry of the one offer folder `folder` as visitOffers hands it over; nothing when there is no
 // such folder (a link in its place included).
 Result<std::optional<OfferFolderEntry>> readOffer(const std::string& workspace, const std::string& folder);
