@@ -34,6 +34,7 @@ FRAME_LINE = re.compile(r"^\s*(\d+\.\d+) qt\.scenegraph\.time\.renderloop .*Fram
 QUOTE_VS_FLOOR = "`wycenix-cli quote` ÷ read-and-parse floor"
 QUOTE_VS_2000 = "`wycenix-cli quote` ÷ quote with 2,000 offers"
 FRAME_VS_REFERENCE = "first frame ÷ 6 offers"
+COLD_VS_REFERENCE = '"/offers" on the first start (no summaries kept yet) ÷ 6 offers'
 HELD_PER_THOUSAND = f'MB held per 1,000 offers beyond the empty workspace ("{HOLDING_ROUTE}")'
 
 
@@ -62,13 +63,15 @@ class Runner:
         self.env = {key: value for key, value in os.environ.items() if not key.startswith("WYCENIX_")}
         # Nothing of this machine's user, no outside service asked.
         self.env["WYCENIX_USER_DATA_DIR"] = str(scratch / "user-data")
+        # The offer summaries the program keeps per user (see README, Configuration), here the bench's own.
+        self.env["WYCENIX_CACHE_DIR"] = str(scratch / "cache")
         self.env["QT_LOGGING_RULES"] = "qt.scenegraph.time.renderloop=true"
         self.env["QT_MESSAGE_PATTERN"] = "%{time boot} %{category} %{message}"
 
-    def run(self, command):
+    def run(self, command, env=None):
         """Runs to the end; answers (seconds, peak MB, standard error, monotonic start)."""
         start = time.monotonic()
-        process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+        process = subprocess.Popen(command, env=env or self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE, text=True)
         errors = process.stderr.read()
         _, status, usage = os.wait4(process.pid, 0)
@@ -79,7 +82,12 @@ class Runner:
         return seconds, mb(usage.ru_maxrss), errors, start
 
     def quote(self, workspace, number):
-        return self.run([self.cli, "quote", workspace, number])[0]
+        """The whole load: every offer read, and its summary kept, into an empty cache folder."""
+        cache = Path(tempfile.mkdtemp(dir=self.scratch))
+        try:
+            return self.run([self.cli, "quote", workspace, number], {**self.env, "WYCENIX_CACHE_DIR": str(cache)})[0]
+        finally:
+            shutil.rmtree(cache)
 
     def floor_time(self, workspace):
         return self.run([self.floor, workspace])[0]
@@ -100,6 +108,10 @@ def measure(runner, workspaces, rounds):
     """Answers samples[size][measure] = one value per round, the sizes taken in turn each round."""
     samples = {size: {} for size in workspaces}
     order = list(workspaces)
+    # A workstation has opened its workspace before: the first start, which reads every offer and
+    # keeps their summaries, is measured once, before the rounds.
+    for size in order:
+        samples[size]["cold"] = [runner.screen(workspaces[size][0], "/offers")[0]]
     for round_index in range(rounds):
         print(f"round {round_index + 1}/{rounds}", file=sys.stderr, flush=True)
         for size in order:
@@ -137,6 +149,7 @@ def summarise(samples, sizes):
         for route in ROUTES:
             row[time_key(route)] = ratio(samples, size, route, REFERENCE, route)
         row[FRAME_VS_REFERENCE] = ratio(samples, size, "frame", REFERENCE, "frame")
+        row[COLD_VS_REFERENCE] = samples[size]["cold"][0] / samples[REFERENCE]["cold"][0]
         for route in ROUTES:
             row[peak_key(route)] = statistics.median(samples[size][route + " peak"])
         if size in sizes:
