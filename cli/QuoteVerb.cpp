@@ -77,8 +77,10 @@ Json quoteJson(const Offer& offer, const std::string& baseCurrency)
 std::optional<Offer> findOffer(WorkspaceSession& session, const std::string& wanted)
 {
     for (const OfferSummary& offer : session.offers().summaries()) {
-        if (offer.number == wanted || offer.folder == wanted)
-            return session.offers().offerById(offer.id);
+        if (offer.number == wanted || offer.folder == wanted) {
+            auto whole = session.offers().wholeOffer(offer);
+            return whole ? std::move(whole).value() : std::nullopt;
+        }
     }
     return std::nullopt;
 }

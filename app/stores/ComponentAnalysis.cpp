@@ -144,8 +144,12 @@ std::optional<Offer> takeBatchOutcome(ComponentBatch& batch, OfferStore& offers,
         return std::nullopt;
     }
     // A component removed meanwhile is not brought back.
-    const auto held = offers.offerById(offerId);
-    const auto changed = held ? withComponentReplaced(*held, *outcome.value()) : std::nullopt;
+    const auto held = offers.wholeOfferById(offerId);
+    if (!held) {
+        batch.saveFailed(component, held.error());
+        return std::nullopt;
+    }
+    const auto changed = held.value() ? withComponentReplaced(*held.value(), *outcome.value()) : std::nullopt;
     if (!changed) {
         batch.analysed(component);
         return std::nullopt;

@@ -37,8 +37,9 @@ std::vector<std::string> numbersOf(const std::vector<OfferSummary>& offers)
     return numbers;
 }
 
-// The offer of one folder entry, and whether reading the same entry again gives the same record:
-// nothing was made up for it (no new identifier, no "now"), so the list may keep its summary alone.
+// The offer of one folder entry, and whether reading its folder again gives the same record: it
+// can be reached again and nothing was made up for it (no new identifier, no "now"), so the list
+// may keep its summary alone.
 struct ParsedOffer {
     Offer offer;
     bool settled;
@@ -57,7 +58,7 @@ ParsedOffer parseEntry(OfferFolderEntry entry, const OfferContext& context)
         return random();
     };
     Offer offer = parseOfferDocument(entry.folder, std::move(entry.document), entry.pdfs, watched);
-    return {std::move(offer), !madeUp && !entry.damaged};
+    return {std::move(offer), !madeUp && !entry.damaged && entry.reachable};
 }
 
 } // namespace
@@ -216,23 +217,43 @@ QString OfferStore::damagedDocumentNotice(const std::optional<std::string>& offe
         .arg(paths.join(QStringLiteral(", ")));
 }
 
-std::optional<Offer> OfferStore::offerById(const std::string& id) const
+const OfferSummary* OfferStore::summaryById(const std::string& id) const
 {
-    if (const auto held = m_held.find(id); held != m_held.end())
-        return held->second;
     const auto listed = std::find_if(m_summaries.begin(), m_summaries.end(),
                                      [&id](const OfferSummary& o) { return o.id == id; });
-    if (listed == m_summaries.end() || !m_listedWorkspace)
-        return std::nullopt;
-    auto entry = m_bridge.readOffer(*m_listedWorkspace, listed->folder);
-    if (!entry || !entry.value())
-        return std::nullopt; // gone, or unreadable, since the list was read
+    return listed != m_summaries.end() ? &*listed : nullptr;
+}
+
+Result<std::optional<Offer>> OfferStore::wholeOffer(const OfferSummary& listed) const
+{
+    if (const auto held = m_held.find(listed.id);
+        held != m_held.end() && held->second.folder == listed.folder)
+        return std::optional(held->second);
+    if (!m_listedWorkspace)
+        return std::optional<Offer>();
+    auto entry = m_bridge.readOffer(*m_listedWorkspace, listed.folder);
+    if (!entry)
+        return Error{entry.error()};
+    if (!entry.value())
+        return Error{"Folder oferty " + listed.folder + " zniknął z folderu roboczego."};
     ParsedOffer parsed = parseEntry(std::move(*entry.value()), context());
-    if (parsed.offer.id != id)
-        return std::nullopt; // another offer's document in its place
+    if (parsed.offer.id != listed.id)
+        return Error{"W folderze " + listed.folder + " jest teraz inna oferta; odśwież listę ofert."};
     if (!parsed.settled)
-        m_held.emplace(id, parsed.offer);
-    return std::move(parsed.offer);
+        m_held.insert_or_assign(listed.id, parsed.offer);
+    return std::optional(std::move(parsed.offer));
+}
+
+Result<std::optional<Offer>> OfferStore::wholeOfferById(const std::string& id) const
+{
+    const OfferSummary* listed = summaryById(id);
+    return listed != nullptr ? wholeOffer(*listed) : std::optional<Offer>();
+}
+
+std::optional<Offer> OfferStore::offerById(const std::string& id) const
+{
+    auto whole = wholeOfferById(id);
+    return whole ? std::move(whole).value() : std::nullopt;
 }
 
 std::optional<Client> OfferStore::clientById(const std::string& id) const
@@ -285,8 +306,9 @@ Result<Offer> OfferStore::saveOffer(const Offer& offer)
     const auto ws = workspace();
     if (!ws)
         return Error{kNoWorkspace};
-    const auto held = offerById(offer.id);
-    Offer stored = savedOffer(offer, held ? &*held : nullptr, context());
+    // The status the list knows the offer by, even while its folder cannot be read.
+    const OfferSummary* listed = summaryById(offer.id);
+    Offer stored = savedOffer(offer, listed ? std::optional(listed->status) : std::nullopt, context());
     publish(upsertById(m_summaries, summarizeOffer(stored)), &stored);
     if (auto written = write(*ws, stored); !written)
         return Error{written.error()};
@@ -297,9 +319,10 @@ Result<Offer> OfferStore::saveOffer(const Offer& offer)
 Result<void> OfferStore::deleteOffer(const std::string& id)
 {
     m_reading.settle();
-    const auto offer = offerById(id);
-    if (!offer)
+    const OfferSummary* listed = summaryById(id);
+    if (listed == nullptr)
         return {};
+    const std::string folder = listed->folder;
     std::vector<OfferSummary> summaries = m_summaries;
     std::erase_if(summaries, [&id](const OfferSummary& o) { return o.id == id; });
     m_held.erase(id);
@@ -307,14 +330,17 @@ Result<void> OfferStore::deleteOffer(const std::string& id)
     const auto ws = workspace();
     if (!ws)
         return Error{kNoWorkspace};
-    return m_bridge.deleteOfferFolder(*ws, offer->folder);
+    return m_bridge.deleteOfferFolder(*ws, folder);
 }
 
 Result<std::optional<Offer>> OfferStore::duplicateOffer(const std::string& id,
                                                         const DuplicateOptions& options)
 {
     m_reading.settle();
-    const auto source = offerById(id);
+    auto whole = wholeOfferById(id);
+    if (!whole)
+        return Error{whole.error()};
+    const std::optional<Offer>& source = whole.value();
     if (!source)
         return std::optional<Offer>();
     const auto ws = workspace();
@@ -342,7 +368,10 @@ Result<std::optional<Offer>> OfferStore::duplicateOffer(const std::string& id,
 Result<std::optional<Offer>> OfferStore::refreshOfferComponents(const std::string& id)
 {
     m_reading.settle();
-    const auto offer = offerById(id);
+    auto whole = wholeOfferById(id);
+    if (!whole)
+        return Error{whole.error()};
+    const std::optional<Offer>& offer = whole.value();
     if (!offer)
         return std::optional<Offer>();
     const auto ws = workspace();

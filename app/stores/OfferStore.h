@@ -63,6 +63,12 @@ public:
     // offer; "" when there is none.
     QString damagedDocumentNotice(const std::optional<std::string>& offerId = std::nullopt) const;
 
+    // The whole offer: nothing when no offer has that id, the failure when its folder cannot be
+    // read now.
+    Result<std::optional<Offer>> wholeOfferById(const std::string& id) const;
+    // The same for one listed summary (two folders may hold offers of one id, copied by hand).
+    Result<std::optional<Offer>> wholeOffer(const OfferSummary& listed) const;
+    // The whole offer, or nothing when there is none or it cannot be read now.
     std::optional<Offer> offerById(const std::string& id) const;
     std::optional<Client> clientById(const std::string& id) const;
     std::string activeUserName() const;
@@ -104,6 +110,7 @@ private:
     BackgroundLoad<ReadOffers>::Store asLoaded();
 
     OfferContext context() const;
+    const OfferSummary* summaryById(const std::string& id) const;
     std::optional<std::string> workspace() const;
     Result<std::string> claimNumber(const std::string& workspace) const;
     Result<void> write(const std::string& workspace, const Offer& offer) const;

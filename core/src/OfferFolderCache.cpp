@@ -69,6 +69,8 @@ OfferFolderCache OfferFolderCache::load(const std::filesystem::path& cacheFolder
     };
     if (nextLine() != cache.m_header)
         return cache;
+    // In use: not one of the caches that saving clears away after a while.
+    std::filesystem::last_write_time(cache.m_path, std::filesystem::file_time_type::clock::now(), error);
     while (!rest.empty()) {
         const std::string_view line = nextLine();
         const Json entry = Json::parse(line, nullptr, false);

@@ -9,6 +9,7 @@
 #include "wycenix/core/Utf8.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
 #include <map>
@@ -108,9 +109,19 @@ struct AbandonOnExit {
     ~AbandonOnExit() { entries.abandon(); }
 };
 
+// A file changed this recently may change again within the same tick of its time stamp (a share
+// may count whole seconds), unseen by the stamp.
+constexpr std::chrono::seconds kSettleTime{2};
+
 std::string timeText(const timespec& time)
 {
     return std::to_string(time.tv_sec) + '.' + std::to_string(time.tv_nsec);
+}
+
+bool changedLately(const timespec& time)
+{
+    const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(time.tv_sec));
+    return at + kSettleTime > std::chrono::system_clock::now(); // a time ahead of the clock too
 }
 
 // See OfferFolderEntry::stamp.
@@ -120,11 +131,11 @@ std::string stampOf(const ConfinedFolder& folder)
     struct stat document {};
     if (::fstat(folder.descriptor(), &own) != 0 ||
         ::fstatat(folder.descriptor(), kOfferDocument, &document, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(document.st_mode))
+        !S_ISREG(document.st_mode) || changedLately(own.st_mtim) || changedLately(document.st_mtim))
         return {};
-    return std::to_string(own.st_ino) + ' ' + timeText(own.st_mtim) + ' ' + std::to_string(document.st_ino) +
-           ' ' + std::to_string(document.st_size) + ' ' + timeText(document.st_mtim) + ' ' +
-           timeText(document.st_ctim);
+    return std::to_string(own.st_ino) + ' ' + timeText(own.st_mtim) + ' ' + timeText(own.st_ctim) + ' ' +
+           std::to_string(document.st_ino) + ' ' + std::to_string(document.st_size) + ' ' +
+           timeText(document.st_mtim) + ' ' + timeText(document.st_ctim);
 }
 
 // One offer folder's entry: its drawings and its document, read and parsed (unless `known`).
@@ -136,8 +147,9 @@ std::optional<OfferFolderEntry> readOfferFolder(const ConfinedFolder& root, cons
     auto folder = root.folder(entry.name, Missing::Fail);
     if (!folder) // replaced by a link or removed since it was listed
         return std::nullopt;
-    std::string stamp = stampOf(folder.value());
     const std::string name = toValidUtf8(entry.name);
+    const bool reachable = name == entry.name && confinedPieces(name);
+    std::string stamp = reachable ? stampOf(folder.value()) : std::string();
     if (known && !stamp.empty() && known(name, stamp)) {
         OfferFolderEntry unread{name, std::nullopt, {}, {}};
         unread.stamp = std::move(stamp);
@@ -145,6 +157,7 @@ std::optional<OfferFolderEntry> readOfferFolder(const ConfinedFolder& root, cons
         return unread;
     }
     OfferFolderEntry offer{name, std::nullopt, drawingFileList(folder.value()), {}};
+    offer.reachable = reachable;
     offer.stamp = std::move(stamp);
     if (auto document = readStoredDocument(folder.value(), kOfferDocument)) {
         offer.json = document.value().takeTextForReaders();

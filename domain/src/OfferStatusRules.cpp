@@ -46,11 +46,11 @@ bool canChangeStatus(const Offer& offer)
     return offer.status != kOfferDraft || !statusError(offer);
 }
 
-Offer savedOffer(Offer given, const Offer* held, const OfferContext& context)
+Offer savedOffer(Offer given, const std::optional<std::string>& heldStatus, const OfferContext& context)
 {
     const std::string now = nowIso(context.sources);
     given.updatedAt = now;
-    if (held && held->status != given.status)
+    if (heldStatus && *heldStatus != given.status)
         given.statusHistory.push_back(StatusChange{given.status, now, context.activeUserName});
     return given;
 }

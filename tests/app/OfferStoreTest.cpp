@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +18,17 @@ namespace {
 
 class OfferStoreTest : public StoreFixture {
 protected:
+    // The folders and files just written in the workspace as if written a minute ago: a folder
+    // changed within the last two seconds is never taken as unchanged.
+    void backdateWorkspace() const
+    {
+        const auto now = std::filesystem::file_time_type::clock::now();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(workspace())) {
+            if (entry.last_write_time() > now - std::chrono::seconds(30))
+                std::filesystem::last_write_time(entry.path(), now - std::chrono::minutes(1));
+        }
+    }
+
     Json storedOffer(const std::string& folder) const
     {
         return Json::parse(
@@ -133,6 +147,7 @@ TEST_F(OfferStoreTest, TheListHoldsSummariesAndWholeOffersReadTheSameEveryTime)
         R"({"id": "B", "number": "OF-2025-0002", "title": "Tuleja", "createdAt": "2025-01-03T10:00:00.000Z",
                   "components": []})");
     writeFile(workspaceFile("OF-2025-0002/nowy.pdf"), "%PDF");
+    backdateWorkspace();
 
     OfferStore store(*bridge, *settings, fixedSources());
     ASSERT_TRUE(store.load());
@@ -147,26 +162,50 @@ TEST_F(OfferStoreTest, TheListHoldsSummariesAndWholeOffersReadTheSameEveryTime)
     EXPECT_EQ(store.offerById("B"), reconciled) << "the new component keeps its id";
     EXPECT_EQ(store.summaries()[0], summarizeOffer(reconciled));
 
-    // A settled offer is read from its folder: another workstation's change shows.
-    writeFile(workspaceFile("OF-2025-0001/oferta.json"),
-              R"({"id": "A", "number": "OF-2025-0001", "title": "Wał"})");
-    EXPECT_EQ(store.offerById("A").value().title, "Wał");
-
-    // A write that fails keeps the changed offer in the store, to be written again.
+    // A write that fails while the folder cannot even be read keeps the changed offer in the
+    // store, its status change recorded, to be written again.
     Offer changed = settled;
     changed.title = "Wałek stopniowany";
+    changed.status = kOfferSent;
     ASSERT_TRUE(QFile::remove(workspaceFile("OF-2025-0001/oferta.json")));
     ASSERT_TRUE(QDir().mkpath(workspaceFile("OF-2025-0001/oferta.json")));
     EXPECT_FALSE(store.saveOffer(changed));
-    EXPECT_EQ(store.offerById("A").value().title, "Wałek stopniowany");
-    EXPECT_EQ(store.summaries()[1].title, "Wałek stopniowany");
+    const Offer kept = store.offerById("A").value();
+    EXPECT_EQ(kept.title, "Wałek stopniowany");
+    ASSERT_FALSE(kept.statusHistory.empty());
+    EXPECT_EQ(kept.statusHistory.back().status, kOfferSent);
+    EXPECT_EQ(store.summaries()[1].status, kOfferSent);
 
-    // A folder gone since the list was read answers nothing.
-    ASSERT_TRUE(QDir(workspaceFile("OF-2025-0002")).removeRecursively());
+    // A settled offer is read from its folder: another workstation's change shows; a folder gone
+    // since the list was read is told as such.
+    ASSERT_TRUE(QDir(workspaceFile("OF-2025-0001")).removeRecursively());
+    ASSERT_TRUE(QFile::remove(workspaceFile("OF-2025-0002/nowy.pdf")));
+    backdateWorkspace();
     OfferStore reread(*bridge, *settings, fixedSources());
     ASSERT_TRUE(reread.load());
-    ASSERT_TRUE(QDir(workspaceFile("OF-2025-0001")).removeRecursively());
-    EXPECT_EQ(reread.offerById("A"), std::nullopt);
+    EXPECT_EQ(reread.offerById("B")->title, "Tuleja");
+    writeFile(workspaceFile("OF-2025-0002/oferta.json"),
+              R"({"id": "B", "number": "OF-2025-0002", "title": "Tuleja z kołnierzem", "components": []})");
+    EXPECT_EQ(reread.offerById("B")->title, "Tuleja z kołnierzem");
+    ASSERT_TRUE(QDir(workspaceFile("OF-2025-0002")).removeRecursively());
+    EXPECT_EQ(reread.offerById("B"), std::nullopt);
+    EXPECT_FALSE(reread.wholeOfferById("B"));
+    EXPECT_EQ(reread.wholeOfferById("Z").value(), std::nullopt) << "no such offer is no failure";
+}
+
+// A folder whose name is no UTF-8 is listed under a mended name that does not lead back to it: its
+// offer is held whole from the load.
+TEST_F(OfferStoreTest, AnOfferWhoseFolderNameCannotLeadBackIsHeldWhole)
+{
+    const std::filesystem::path odd = std::filesystem::path(workspace()) / "Wa\xb3" "ek";
+    std::filesystem::create_directories(odd);
+    std::ofstream(odd / "oferta.json") << R"({"id": "X", "number": "OF-2025-0009", "title": "Wałek"})";
+    backdateWorkspace();
+    OfferStore store(*bridge, *settings, fixedSources());
+    ASSERT_TRUE(store.load());
+    ASSERT_EQ(store.summaries().size(), 1u);
+    EXPECT_NE(store.summaries()[0].folder, "Wa\xb3" "ek");
+    EXPECT_EQ(store.offerById("X").value().title, "Wałek");
 }
 
 // With a cache folder, a load keeps each settled offer's summary under its folder's stamp; the next
@@ -184,6 +223,7 @@ TEST_F(OfferStoreTest, ALoadReadsAgainOnlyTheFoldersThatChanged)
     };
     for (const char* id : {"1", "2", "3"})
         writeFile(workspaceFile(QString("OF-2025-000") + id + "/oferta.json"), document(id, "Wałek"));
+    backdateWorkspace();
     const auto titles = [&] {
         OfferStore store(cachingBridge, cachingSettings, fixedSources());
         EXPECT_TRUE(store.load());
@@ -206,18 +246,30 @@ TEST_F(OfferStoreTest, ALoadReadsAgainOnlyTheFoldersThatChanged)
     writeFile(workspaceFile("OF-2025-0002/oferta.json"), document("2", "Tuleja")); // written again
     writeFile(workspaceFile("OF-2025-0003/rysunek.pdf"), "%PDF");                  // a drawing added
     writeFile(workspaceFile("OF-2025-0004/oferta.json"), document("4", "Kołnierz"));
-    EXPECT_EQ(
-        titles(),
-        (Found{{"1", {"z pamięci", 0}}, {"2", {"Tuleja", 0}}, {"3", {"Wałek", 1}}, {"4", {"Kołnierz", 0}}}));
+    backdateWorkspace();
+    writeFile(workspaceFile("OF-2025-0005/oferta.json"), document("5", "Pierścień")); // just now
+    EXPECT_EQ(titles(), (Found{{"1", {"z pamięci", 0}},
+                               {"2", {"Tuleja", 0}},
+                               {"3", {"Wałek", 1}},
+                               {"4", {"Kołnierz", 0}},
+                               {"5", {"Pierścień", 0}}}));
+    // Kept only for folders that will read the same again: not one whose reading made up a
+    // component's id, nor one written a moment ago.
+    const QByteArray kept = readFile(cachePath);
+    EXPECT_TRUE(kept.contains(R"(["OF-2025-0004",)"));
+    EXPECT_FALSE(kept.contains(R"(["OF-2025-0003",)"));
+    EXPECT_FALSE(kept.contains(R"(["OF-2025-0005",)"));
 
     // A damaged cache, or one of another program, is read past; the folders are read again.
     for (const QByteArray& damaged : {QByteArray("{\"offers\": "),
                                       QByteArray(R"({"version": "inny", "offers": {}})"), QByteArray("[]")}) {
         SCOPED_TRACE(damaged.toStdString());
         writeFile(cachePath, damaged);
-        EXPECT_EQ(
-            titles(),
-            (Found{{"1", {"Wałek", 0}}, {"2", {"Tuleja", 0}}, {"3", {"Wałek", 1}}, {"4", {"Kołnierz", 0}}}));
+        EXPECT_EQ(titles(), (Found{{"1", {"Wałek", 0}},
+                                   {"2", {"Tuleja", 0}},
+                                   {"3", {"Wałek", 1}},
+                                   {"4", {"Kołnierz", 0}},
+                                   {"5", {"Pierścień", 0}}}));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "../core/TemporaryFolder.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -49,14 +50,27 @@ CliOutcome runProgram(const std::string& program, const std::vector<std::string>
             readFile(outputs.path() / "err")};
 }
 
+namespace {
+
+// What the verbs keep per user goes to a folder of this test run, unless a test chose its own.
+void keepTheCacheOfThisRun()
+{
+    static const TemporaryFolder cache;
+    ::setenv("WYCENIX_CACHE_DIR", cache.path().c_str(), 0);
+}
+
+} // namespace
+
 CliOutcome runCli(const std::vector<std::string>& arguments, const std::filesystem::path& input)
 {
+    keepTheCacheOfThisRun();
     return runProgram(WYCENIX_CLI_PATH, arguments, input);
 }
 
 int startCli(const std::vector<std::string>& arguments, const std::filesystem::path& input,
              const std::filesystem::path& output, const std::filesystem::path& errors)
 {
+    keepTheCacheOfThisRun();
     return spawnProgram(WYCENIX_CLI_PATH, arguments, input, output, errors);
 }
 

@@ -75,19 +75,19 @@ TEST(OfferStatusRules, SavingAddsAHistoryEntryOnlyForANewStatus)
 
     Offer unchanged = held;
     unchanged.notes = "nowe uwagi";
-    const Offer saved = savedOffer(unchanged, &held, context);
+    const Offer saved = savedOffer(unchanged, held.status, context);
     EXPECT_EQ(saved.updatedAt, "2025-01-01T12:00:00.000Z");
     EXPECT_EQ(saved.statusHistory, held.statusHistory);
     EXPECT_EQ(saved.notes, "nowe uwagi");
 
     Offer sent = held;
     sent.status = kOfferSent;
-    const Offer savedSent = savedOffer(sent, &held, context);
+    const Offer savedSent = savedOffer(sent, held.status, context);
     ASSERT_EQ(savedSent.statusHistory.size(), 2u);
     EXPECT_EQ(savedSent.statusHistory[1], (StatusChange{"sent", "2025-01-01T12:00:00.000Z", "Anna"}));
 
     // An offer the store does not hold yet is stored without a new entry.
-    EXPECT_EQ(savedOffer(sent, nullptr, context).statusHistory, held.statusHistory);
+    EXPECT_EQ(savedOffer(sent, std::nullopt, context).statusHistory, held.statusHistory);
 }
 
 TEST(UpsertById, ReplacesInPlaceOrPutsFirst)

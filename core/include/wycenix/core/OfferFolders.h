@@ -24,9 +24,14 @@ struct OfferFolderEntry {
     // oferta.json parsed, when it is a usable object; handed over by visitOffers only, so that
     // its reader need not parse the text again (the command's reply carries the text alone).
     std::optional<Json> document;
+    // Whether `folder` leads back to this folder (readOffer): not when its name is not UTF-8 or
+    // not a plain name on every system. Not in the command's reply.
+    bool reachable = true;
     // Who the folder and its oferta.json are (file ids, size, change times): a document written
     // again, or a file added to or taken from the folder, gives another stamp. Empty when
-    // oferta.json is no regular file. Not in the command's reply.
+    // oferta.json is no regular file, when either changed in the last two seconds (it may change
+    // again unseen within its time stamp's tick) or when the folder is not reachable: such a
+    // folder is never taken as unchanged. Not in the command's reply.
     std::string stamp;
     // Handed over by visitOffers with only `folder` and `stamp`: its `known` recognised the stamp,
     // so neither the document nor the drawings were read.
