@@ -197,16 +197,16 @@ TEST_F(OfferStoreTest, TheListHoldsSummariesAndWholeOffersReadTheSameEveryTime)
 // offer is held whole from the load.
 TEST_F(OfferStoreTest, AnOfferWhoseFolderNameCannotLeadBackIsHeldWhole)
 {
-    const std::filesystem::path odd = std::filesystem::path(workspace()) / "Wa\xb3"
-                                                                           "ek";
+    // "Wałek" as an old Windows machine names it (code page 1250).
+    const std::string name = std::string("Wa") + '\xb3' + "ek";
+    const std::filesystem::path odd = std::filesystem::path(workspace()) / name;
     std::filesystem::create_directories(odd);
     std::ofstream(odd / "oferta.json") << R"({"id": "X", "number": "OF-2025-0009", "title": "Wałek"})";
     backdateWorkspace();
     OfferStore store(*bridge, *settings, fixedSources());
     ASSERT_TRUE(store.load());
     ASSERT_EQ(store.summaries().size(), 1u);
-    EXPECT_NE(store.summaries()[0].folder, "Wa\xb3"
-                                           "ek");
+    EXPECT_NE(store.summaries()[0].folder, name);
     EXPECT_EQ(store.offerById("X").value().title, "Wałek");
 }
 
