@@ -249,14 +249,18 @@ TEST_F(OfferStoreTest, ALoadReadsAgainOnlyTheFoldersThatChanged)
     writeFile(workspaceFile("OF-2025-0003/rysunek.pdf"), "%PDF");                  // a drawing added
     writeFile(workspaceFile("OF-2025-0004/oferta.json"), document("4", "Kołnierz"));
     backdateWorkspace();
-    writeFile(workspaceFile("OF-2025-0005/oferta.json"), document("5", "Pierścień")); // just now
+    // A folder whose times say it is still changing (here ahead of the clock, as a share's clock may be).
+    writeFile(workspaceFile("OF-2025-0005/oferta.json"), document("5", "Pierścień"));
+    const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    for (const char* changing : {"OF-2025-0005/oferta.json", "OF-2025-0005"})
+        std::filesystem::last_write_time(workspaceFile(changing).toStdString(), later);
     EXPECT_EQ(titles(), (Found{{"1", {"z pamięci", 0}},
                                {"2", {"Tuleja", 0}},
                                {"3", {"Wałek", 1}},
                                {"4", {"Kołnierz", 0}},
                                {"5", {"Pierścień", 0}}}));
     // Kept only for folders that will read the same again: not one whose reading made up a
-    // component's id, nor one written a moment ago.
+    // component's id, nor one still changing.
     const QByteArray kept = readFile(cachePath);
     EXPECT_TRUE(kept.contains(R"(["OF-2025-0004",)"));
     EXPECT_FALSE(kept.contains(R"(["OF-2025-0003",)"));
