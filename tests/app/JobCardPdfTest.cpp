@@ -1,5 +1,6 @@
 #include "JobCardPdf.h"
 
+#include "../JobCardPages.h"
 #include "StoreFixture.h"
 
 #include <QFile>
@@ -181,26 +182,11 @@ TEST_F(JobCardPdfTest, EachCardFollowsItsDrawingOnAPageOfTheDrawingsSizeAndScans
     toolOutput(QStringLiteral("qpdf"), {"--check", pdf}, &checked);
     EXPECT_EQ(checked, 0);
 
-    // Each drawing first, then its card on a page of the drawing's size (A4 and A3 landscape);
-    // the cards without a drawing on A4 portrait.
-    struct Page {
-        const char* size;
-        std::string code; // "" for a drawing's page
-    };
-    const std::string prefix = "WXPROD:K3X9Q2ABCD:";
-    const std::vector<Page> expected{
-        {"842 x 595", ""},
-        {"842 x 595", prefix + "L7M4P0EFGH"},
-        {"595 x 842", prefix + "L2"},
-        {"595 x 842", prefix + "L3"},
-        {"595 x 842", prefix + "L4"},
-        {"1191 x 842", ""},
-        {"1191 x 842", prefix + "L5"},
-    };
+    const std::vector<test::JobCardPage> expected = test::expectedJobCardPages();
     const std::vector<QImage> pages = printedPages(pdf);
     ASSERT_EQ(pages.size(), expected.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const Page& page = expected[i];
+        const test::JobCardPage& page = expected[i];
         SCOPED_TRACE("page " + std::to_string(i + 1));
         EXPECT_EQ(pageSize(pdf, static_cast<int>(i) + 1), page.size);
         EXPECT_EQ(scannedCode(pages[i]), page.code);

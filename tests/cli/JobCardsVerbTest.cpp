@@ -1,3 +1,4 @@
+#include "../JobCardPages.h"
 #include "../core/TemporaryFolder.h"
 #include "CliProcess.h"
 
@@ -178,22 +179,8 @@ TEST_F(JobCardsVerb, WritesEachDrawingBeforeItsScannableCardAndTellsWhatWasLeftO
     int checked = -1;
     toolOutput("qpdf", {"--check", out.string()}, &checked);
     EXPECT_EQ(checked, 0);
-    // Each drawing, then its card on a page of the drawing's size (A4 and A3 landscape); the cards
-    // without a drawing on A4 portrait. Every page is read as a scanner reads it.
-    struct Page {
-        const char* size;
-        std::string code; // "" for a drawing's page
-    };
-    const std::string prefix = "WXPROD:K3X9Q2ABCD:";
-    const std::vector<Page> expected{
-        {"842 x 595", ""},
-        {"842 x 595", prefix + "L7M4P0EFGH"},
-        {"595 x 842", prefix + "L2"},
-        {"595 x 842", prefix + "L3"},
-        {"595 x 842", prefix + "L4"},
-        {"1191 x 842", ""},
-        {"1191 x 842", prefix + "L5"},
-    };
+    // Every page is read as a scanner reads it.
+    const std::vector<wycenix::test::JobCardPage> expected = wycenix::test::expectedJobCardPages();
     EXPECT_TRUE(std::regex_search(toolOutput("pdfinfo", {out.string()}),
                                   std::regex("Pages: +" + std::to_string(expected.size()) + "\n")));
     for (std::size_t i = 0; i < expected.size(); ++i) {
